@@ -1,0 +1,91 @@
+#include "calendar/era.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// 甲乙丙丁戊己庚辛壬癸
+constexpr char stems[] = "\x8d\x62\x89\xb3\x95\xb8\x92\x9a\x95\xe8\x8c\xc8\x8d\x4d\x90\x68\x90\x70\xe1\xa1";
+// 子丑寅卯辰巳午未申酉戌亥 (the ninth, 申, ends in 0x5C, the backslash code)
+constexpr char branches[] =
+    "\x8e\x71\x89\x4e\x93\xd0\x89\x4b\x92\x43\x96\xa4\x8c\xdf\x96\xa2\x90\x5c\x93\xd1\x9c\xfa\x88\xe5";
+constexpr char first_year_word[] = "\x8c\xb3\x94\x4e";  // 元年
+
+constexpr bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
+constexpr bool is_trail_byte(unsigned char c) { return c >= 0x40 && c <= 0xfc && c != 0x7f; }
+
+bool is_two_double_byte_characters(const char* name, int length)
+{
+    if (length != 4)
+        return false;
+    for (int i = 0; i < 4; i += 2) {
+        if (!is_lead_byte(static_cast<unsigned char>(name[i])) ||
+            !is_trail_byte(static_cast<unsigned char>(name[i + 1])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+EraTable builtin_eras()
+{
+    // The month an era began belongs wholly to it.
+    return EraTable{{
+                        {-2147483647, 1868, "\x96\xbe\x8e\xa1"},         // 明治
+                        {month_key(12, 7), 1912, "\x91\xe5\x90\xb3"},    // 大正, July 1912
+                        {month_key(26, 12), 1926, "\x8f\xba\x98\x61"},   // 昭和, December 1926
+                        {month_key(89, 1), 1989, "\x95\xbd\x90\xac"},    // 平成, January 1989
+                    },
+                    4};
+}
+
+bool add_era(EraTable& table, int year, int month, const char* name, int name_length)
+{
+    const int key = month_key(year, month);
+    if (table.count >= EraTable::capacity || key <= table.eras[table.count - 1].first_key)
+        return false;
+    if (!is_two_double_byte_characters(name, name_length))
+        return false;
+    Era& era = table.eras[table.count++];
+    era.first_key = key;
+    era.first_year = 1900 + year;
+    std::memcpy(era.name, name, 4);
+    era.name[4] = '\0';
+    return true;
+}
+
+void era_label(const EraTable& table, int year, int month, char (&label)[label_size])
+{
+    const int key = month_key(year, month);
+    const Era* era = &table.eras[0];
+    for (int i = 1; i < table.count && table.eras[i].first_key <= key; ++i)
+        era = &table.eras[i];
+
+    const int western = year + 1900;
+    const int n = western - era->first_year + 1;
+    char kanshi[5];
+    const int stem = ((western - 4) % 10 + 10) % 10;
+    const int branch = ((western - 4) % 12 + 12) % 12;
+    std::memcpy(kanshi, stems + 2 * stem, 2);
+    std::memcpy(kanshi + 2, branches + 2 * branch, 2);
+    kanshi[4] = '\0';
+
+    // The spacing differs by the width of the era year so that every label
+    // comes out 20 bytes wide.  Formatting goes through a roomier buffer so
+    // that no era year, however wide, can reach past the caller's 29 bytes.
+    char text[64];
+    if (n == 1)
+        std::snprintf(text, sizeof text, "%d (%s%s) %s", western, era->name, first_year_word, kanshi);
+    else if (n <= 9)
+        std::snprintf(text, sizeof text, "%d  (%s%d)   %s", western, era->name, n, kanshi);
+    else if (n <= 99)
+        std::snprintf(text, sizeof text, "%d  (%s%d)  %s", western, era->name, n, kanshi);
+    else
+        std::snprintf(text, sizeof text, "%d (%s%d)  %s", western, era->name, n, kanshi);
+    const size_t length = std::min(std::strlen(text), sizeof label - 1);
+    std::memcpy(label, text, length);
+    label[length] = '\0';
+}

@@ -1,0 +1,35 @@
+// Era and sexagenary (kanshi) labels for the year header.
+#pragma once
+
+#include <cstdint>
+
+#include "calendar/days.h"
+
+// One era: it is in force from the month whose key (years since 1900 x 16 +
+// month) is `first_key` until the next era begins.  Era years count from 1 in
+// the Western year `first_year`.
+struct Era {
+    int first_key;
+    int first_year;
+    char name[5];  // two Shift-JIS characters and a terminating zero
+};
+
+// The four built-in eras, followed by any the table file adds.
+struct EraTable {
+    static constexpr int capacity = 32;
+    Era eras[capacity];
+    int count;
+};
+
+constexpr int label_size = 29;  // buffer size; every label is 20 bytes
+
+EraTable builtin_eras();
+
+// Appends an era starting at (year, month).  Refused (false) when it does not
+// begin after every era already known, when the table is full, or when the
+// name is not exactly two double-byte characters.
+bool add_era(EraTable& table, int year, int month, const char* name, int name_length);
+
+// Writes the zero-terminated label of (year since 1900, month) into `label`,
+// for example "1989 (平成元年) 己巳" in Shift-JIS.
+void era_label(const EraTable& table, int year, int month, char (&label)[label_size]);

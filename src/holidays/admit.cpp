@@ -1,0 +1,89 @@
+#include "calendar/days.h"
+#include "holidays/table.h"
+
+namespace {
+
+// Gives an every-year entry the year it has inside the window; false when the
+// entry's month is not on display.
+bool place_in_window(const MonthWindow& w, HolidayEntry& e)
+{
+    if (e.year != every_year) {
+        const int key = month_key(e.year, e.month);
+        return month_key(w.first_year, w.first_month) <= key && key <= month_key(w.last_year, w.last_month);
+    }
+    if (w.first_month < w.last_month) {
+        if (e.month < w.first_month || e.month > w.last_month)
+            return false;
+        e.year = w.first_year;
+        return true;
+    }
+    // The window crosses the turn of the year.
+    if (e.month <= w.last_month) {
+        e.year = w.last_year;
+        return true;
+    }
+    if (e.month >= w.first_month) {
+        e.year = w.first_year;
+        return true;
+    }
+    return false;
+}
+
+// Only month and day are compared: a date is taken whatever year holds it.
+bool date_taken(const HolidayTable& table, const HolidayEntry& e)
+{
+    for (int i = 0; i < table.count; ++i) {
+        if (table.entries[i].month == e.month && table.entries[i].day == e.day)
+            return true;
+    }
+    return false;
+}
+
+// Moves the entry to the following day.  The day is compared in int so that
+// day 32767 does not wrap.
+void move_to_next_day(HolidayEntry& e)
+{
+    const int next = e.day + 1;
+    if (next <= days_in_month(e.year, e.month)) {
+        e.day = static_cast<int16_t>(next);
+        return;
+    }
+    e.day = 1;
+    if (++e.month > 12) {
+        e.month = 1;
+        ++e.year;
+    }
+}
+
+void admit_one_month(HolidayTable& table, const MonthWindow& window, HolidayEntry e)
+{
+    if (table.count >= HolidayTable::capacity || !place_in_window(window, e))
+        return;
+    if (e.day == last_day)
+        e.day = static_cast<int16_t>(days_in_month(e.year, e.month));
+    if (weekday(e.year, e.month, e.day) == 0 || date_taken(table, e)) {
+        if (e.kind == 'a')
+            return;
+        // The moved date is not tested again: not for a Sunday, a clash or the window.
+        if (e.kind == 's')
+            move_to_next_day(e);
+    }
+    e.listed = 0;
+    table.entries[table.count++] = e;
+}
+
+}  // namespace
+
+void add_holiday(HolidayTable& table, const MonthWindow& window, const HolidayEntry& entry)
+{
+    if (entry.month != every_month) {
+        admit_one_month(table, window, entry);
+        return;
+    }
+    // Copies beyond the table's capacity are dropped silently.
+    for (int16_t month = 1; month <= 12; ++month) {
+        HolidayEntry copy = entry;
+        copy.month = month;
+        admit_one_month(table, window, copy);
+    }
+}

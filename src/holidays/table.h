@@ -1,0 +1,48 @@
+// The in-memory holiday table and the settings that come with it.
+#pragma once
+
+#include <cstdint>
+
+// Open values used while an entry is parsed; admission resolves them.
+constexpr int16_t every_year = -1;
+constexpr int16_t every_month = -1;
+constexpr int16_t last_day = -1;
+
+constexpr int name_capacity = 16;  // bytes of Shift-JIS text
+
+struct HolidayEntry {
+    int16_t year = every_year;  // years since 1900
+    int16_t month = 1;
+    int16_t day = 1;
+    int16_t colour = 1;  // 1-7
+    char name[name_capacity + 1] = {};
+    char kind = 's';      // what to do on a Sunday or a taken date: s(hift), n(one), a(bandon)
+    uint8_t listed = 0;   // set once the holiday list has printed the entry
+};
+
+struct HolidayTable {
+    static constexpr int capacity = 100;
+    HolidayEntry entries[capacity];
+    int count = 0;
+};
+
+// ANSI colour numbers: 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan,
+// 7 white; 0 means no colour.
+struct ColourSettings {
+    int16_t sunday = 1;
+    int16_t holiday = 1;
+    int16_t saturday = 4;
+};
+
+// First and last (year since 1900, month 1-12) whose holidays are admitted.
+struct MonthWindow {
+    int16_t first_year = 0;
+    int16_t first_month = 1;
+    int16_t last_year = 0;
+    int16_t last_month = 12;
+};
+
+// Admits one parsed entry: expands every-month entries, keeps what falls in
+// the window, gives every-year entries their year, resolves the last day and
+// applies the entry's rule for Sundays and taken dates.
+void add_holiday(HolidayTable& table, const MonthWindow& window, const HolidayEntry& entry);

@@ -1,0 +1,42 @@
+// Where output goes: a byte sink supplied by the caller, and the fixed
+// buffers the program formats into.
+#pragma once
+
+#include <cstddef>
+
+// Writes all `size` bytes or fails; returns 0, or an errno value on failure.
+struct Writer {
+    int (*write)(void* context, const char* data, size_t size);
+    void* context;
+};
+
+// The calendar is formatted here and written once at the end.  The capacity
+// holds the largest calendar rovi can print (a year with 100 listed holidays
+// takes under 30 KiB); past it bytes are dropped and `overflow` is set rather
+// than written out of bounds.
+struct OutBuf {
+    static constexpr size_t capacity = 64 * 1024;
+    char data[capacity];
+    size_t length = 0;
+    bool overflow = false;
+};
+
+void put(OutBuf& out, const char* text, size_t size);
+void put(OutBuf& out, const char* text);
+void put_char(OutBuf& out, char c);
+void put_spaces(OutBuf& out, int count);
+// A number right-aligned in `width` bytes, as printf's "%*d" writes it.
+void put_number(OutBuf& out, int value, int width);
+
+// Standard error, buffered so that a table with many bad lines does not cost
+// a system call a line.  Write failures on it are ignored: there is nowhere
+// left to report them.
+struct ErrorStream {
+    Writer writer;
+    char data[4096];
+    size_t length = 0;
+};
+
+void err_put(ErrorStream& err, const char* text, size_t size);
+void err_put(ErrorStream& err, const char* text);
+void err_flush(ErrorStream& err);
