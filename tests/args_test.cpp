@@ -1,0 +1,137 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/args.h"
+#include "holidays/reader.h"
+#include "support.h"
+
+namespace {
+
+constexpr int usage = -1;
+
+struct ArgCase {
+    std::vector<std::string> args;
+    int year;     // years since 1900 after the run's defaults, or `usage`
+    int month;    // 0 = whole year
+    std::string options = "";  // the display options set, in the order "dsi"
+    const char* rovi = nullptr;  // the ROVI variable
+    std::string path = "./rovitab";
+};
+
+std::string options_of(const Settings& s)
+{
+    return std::string(s.plain ? "d" : "") + (s.no_list ? "s" : "") + (s.izumo ? "i" : "");
+}
+
+}  // namespace
+
+// Today is 30 December 1989 throughout.
+TEST(Arguments, EachListGivesItsYearMonthAndOptions)
+{
+    const ArgCase cases[] = {
+        {{}, 89, 12},
+        {{"12"}, 89, 12},  // a month alone is shown in the current year
+        {{"1", "90"}, 90, 1},
+        {{"1989"}, 89, 0},
+        {{"89"}, 89, 0},
+        {{"h1"}, 89, 0},
+        {{"s64"}, 89, 0},
+        {{"H1"}, 89, 0},
+        {{"h1", "5"}, 89, 5},
+        {{"5", "89"}, 89, 5},
+        {{"89", "May"}, 89, 5},
+        {{"5", "6"}, 89, 6},  // the later month wins
+        {{"13"}, 13, 0},
+        {{"0"}, 89, 12},  // 0 means no year
+        {{"1900"}, usage, 0},
+        {{"2100"}, usage, 0},
+        {{"12", "2099"}, 199, 12},
+        {{"m34"}, 1, 0},
+        {{"m33"}, usage, 0},
+        {{"m10"}, usage, 0},  // year -23, refused after the loop
+        {{"t15"}, 26, 0},
+        {{"March"}, 89, 3},
+        {{"MAY"}, 89, 5},
+        {{"mar"}, 89, 3},  // a month, not a Meiji year
+        {{"january"}, 89, 1},
+        {{"janx"}, 89, 1},
+        {{"ja"}, 89, 12},  // no month name, no number: no year
+        {{"hello"}, 88, 0},
+        {{"today"}, 11, 0},
+        {{"sunday"}, 25, 0},
+        {{"mon"}, usage, 0},  // Meiji 0 - 33
+        {{"67437"}, 1, 0},    // 2^16 above 1901
+        {{"65548"}, 89, 12},  // 2^16 above 12: a month
+        {{"h65536"}, 88, 0},  // the era value wraps to 0
+        {{"-d"}, 89, 12, "d"},
+        {{"-D"}, 89, 12, "d"},
+        {{"-dis"}, 89, 12, "dsi"},
+        {{"-DIS"}, 89, 12, "dsi"},
+        {{"-s", "-i"}, 89, 12, "si"},
+        {{"-"}, 89, 12},
+        {{"-x"}, usage, 0},
+        {{"12", "89", "-x"}, usage, 0},
+        {{"-dx", "12"}, usage, 0},
+        {{"-dp"}, 89, 12, "d", "/etc/rovi", "/etc/rovi/rovitab"},  // empty -p leaves ROVI in charge
+        {{"-pd"}, 89, 12, "", nullptr, "d/rovitab"},
+        {{"-pC:\\TAB"}, 89, 12, "", nullptr, "c:\\tab/rovitab"},  // -p is lower-cased with its argument
+        {{"-pA:"}, 89, 12, "", nullptr, "a:rovitab"},
+        {{"-p/usr/share/rovi", "-pd"}, 89, 12, "", "/etc/rovi", "d/rovitab"},
+        {{"-p/TAB"}, 89, 12, "", "/etc/rovi", "/tab/rovitab"},
+        {{}, 89, 12, "", "/Etc/Rovi", "/Etc/Rovi/rovitab"},  // ROVI is taken as it is
+        {{}, 89, 12, "", "", "./rovitab"},
+        {{"1990", "-p", "c:\\cal"}, 89, 12, "", "/etc/rovi", "/etc/rovi/rovitab"},  // the lone word clears the year
+        {{"-p", "1990"}, 90, 0, "", nullptr, "./rovitab"},
+    };
+    const DateRecord today = on(1989, 12, 30);
+    for (const ArgCase& c : cases) {
+        std::string list;
+        for (const std::string& a : c.args)
+            list += " " + a;
+        SCOPED_TRACE("arguments:" + list);
+
+        std::vector<const char*> argv{"rovi"};
+        for (const std::string& a : c.args)
+            argv.push_back(a.c_str());
+        Environment env;
+        env.rovi = c.rovi;
+        Settings s;
+        const bool ok = parse_arguments(static_cast<int>(argv.size()), argv.data(), s) && settle_settings(s, env, today);
+        if (c.year == usage) {
+            EXPECT_FALSE(ok);
+            continue;
+        }
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(s.year, c.year);
+        EXPECT_EQ(s.month, c.month);
+        EXPECT_EQ(options_of(s), c.options);
+        char path[256];
+        ASSERT_TRUE(table_path(s.table_dir, s.table_dir_length, s.fold_table_dir, path, sizeof path));
+        EXPECT_EQ(std::string(path), c.path);
+    }
+}
+
+TEST(Arguments, UsageGoesToStandardErrorWithStatusOne)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-x"}, {"1900"}, {"m33", "12"}, {"12", "-q", "89"}}) {
+        const RunResult r = run_rovi(args, on(1989, 12, 30));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        const std::vector<std::string> lines = split_lines(r.err);
+        ASSERT_EQ(lines.size(), 5u) << r.err;
+        EXPECT_EQ(lines[0], "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH");
+        EXPECT_EQ(lines[1], "        YEAR  = NN | 19NN | hNN | sNN | tNN | mNN");
+        EXPECT_EQ(lines[2], "        MONTH = [ 1..12 | jan, feb, ..dec ].");
+        EXPECT_EQ(lines[3], "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $");
+        EXPECT_FALSE(lines[4].empty());
+        EXPECT_EQ(r.err.back(), '\n');
+    }
+}
+
+TEST(Arguments, TodayOutsideTheRangeOfYearsNeedsAYear)
+{
+    EXPECT_EQ(run_rovi({}, on(2100, 1, 1)).status, 1);
+    EXPECT_EQ(run_rovi({"1990"}, on(2100, 1, 1)).status, 0);
+}

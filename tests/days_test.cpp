@@ -1,0 +1,106 @@
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "calendar/days.h"
+#include "calendar/today.h"
+
+namespace chrono = std::chrono;
+
+// Every day rovi can show, against the standard library's proleptic
+// Gregorian calendar.
+TEST(DayArithmetic, AgreesWithGregorianCalendarOverWholeRange)
+{
+    const chrono::sys_days first = chrono::year{1900} / chrono::December / 1;
+    const chrono::sys_days last = chrono::year{2100} / chrono::January / 31;
+    int checked = 0;
+    int32_t previous = 0;
+    for (chrono::sys_days day = first; day <= last; day += chrono::days{1}) {
+        const chrono::year_month_day ymd{day};
+        const int y = static_cast<int>(ymd.year()) - 1900;
+        const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
+        const int d = static_cast<int>(static_cast<unsigned>(ymd.day()));
+        const int expected_weekday = static_cast<int>(chrono::weekday{day}.c_encoding());
+        ASSERT_EQ(weekday(y, m, d), expected_weekday) << static_cast<int>(ymd.year()) << "-" << m << "-" << d;
+        if (d == 1) {
+            const chrono::year_month_day_last end{ymd.year(), chrono::month_day_last{ymd.month()}};
+            ASSERT_EQ(days_in_month(y, m), static_cast<int>(static_cast<unsigned>(end.day())))
+                << static_cast<int>(ymd.year()) << "-" << m;
+        }
+        // Consecutive days have consecutive numbers, across every month end.
+        const int32_t serial = day_number(y, m - 1, d);
+        if (checked > 0) {
+            ASSERT_EQ(serial, previous + 1) << static_cast<int>(ymd.year()) << "-" << m << "-" << d;
+        }
+        previous = serial;
+        ++checked;
+    }
+    EXPECT_EQ(checked, (last - first).count() + 1);
+}
+
+struct WeekdayCase {
+    int year, month, day, weekday;
+};
+
+TEST(DayArithmetic, WeekdaysOfLandmarkDates)
+{
+    const WeekdayCase cases[] = {
+        {89, 1, 1, 0},   // 1 January 1989, a Sunday: 0 is Sunday with these constants
+        {89, 12, 30, 6},  // the day the program's revision line is dated
+        {0, 12, 1, 6},   // 1 December 1900, the first day that can be shown
+        {200, 1, 1, 5},  // 1 January 2100, a Friday, still on the four-year rule
+    };
+    for (const WeekdayCase& c : cases)
+        EXPECT_EQ(weekday(c.year, c.month, c.day), c.weekday) << c.year << "/" << c.month << "/" << c.day;
+}
+
+struct LengthCase {
+    int year, month, length;
+};
+
+TEST(DayArithmetic, MonthLengths)
+{
+    const LengthCase cases[] = {
+        {100, 2, 29},  // 2000 is a leap year
+        {99, 2, 28},
+        {89, 12, 31},   // measured across the turn of the year
+        {199, 12, 31},  // up to January 2100
+        {89, 13, 31},   // a month past December runs on into the next year's January
+    };
+    for (const LengthCase& c : cases)
+        EXPECT_EQ(days_in_month(c.year, c.month), c.length) << c.year << "/" << c.month;
+}
+
+TEST(DayArithmetic, MonthIndexTwelveIsJanuaryOfNextYear)
+{
+    for (int y = 0; y <= 200; ++y)
+        ASSERT_EQ(day_number(y, 12, 1), day_number(y + 1, 0, 1)) << y;
+}
+
+TEST(DayArithmetic, DayOfYear)
+{
+    EXPECT_EQ(day_of_year(89, 0, 1), 0);
+    EXPECT_EQ(day_of_year(89, 11, 31), 364);
+    EXPECT_EQ(day_of_year(92, 11, 31), 365);
+}
+
+TEST(Today, RecordFromLocalTime)
+{
+    std::tm t{};
+    t.tm_year = 89;
+    t.tm_mon = 11;
+    t.tm_mday = 30;
+    t.tm_wday = 6;
+    t.tm_hour = 20;
+    t.tm_min = 34;
+    t.tm_sec = 26;
+    const DateRecord r = date_record_from(t);
+    EXPECT_EQ(r.year, 89);
+    EXPECT_EQ(r.month_index, 11);
+    EXPECT_EQ(r.day, 30);
+    EXPECT_EQ(r.weekday, 6);
+    EXPECT_EQ(r.hours, 20);
+    EXPECT_EQ(r.minutes, 34);
+    EXPECT_EQ(r.seconds, 26);
+    EXPECT_EQ(r.day_of_year, 363);
+}

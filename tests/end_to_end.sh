@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# End-to-end checks of the built rovi binary: the real clock (set with
+# faketime), the real environment, standard streams and exit statuses.
+# Usage: end_to_end.sh ROVI_BINARY TESTS_DIR
+set -u
+rovi=$(realpath "$1")
+tests=$(realpath "$2")
+failures=0
+work=$(mktemp -d)
+trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+# libfaketime and a sanitizer runtime both want to come first.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+unset ROVI ROVI_CHARSET NO_COLOR
+command -v faketime >/dev/null || { echo "faketime is not installed (Debian package faketime)"; exit 1; }
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# check NAME EXPECTED-STATUS COMMAND...: runs the command, keeping its output
+# in out and err.
+check() {
+    local name=$1 want=$2
+    shift 2
+    "$@" >out 2>err
+    local got=$?
+    [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want"
+}
+
+same_file() {  # NAME EXPECTED ACTUAL
+    cmp -s "$2" "$3" || fail "$1: output differs from $(basename "$2"); first difference: $(cmp "$2" "$3" 2>&1 | head -1)"
+}
+
+at() { faketime "$1" "${@:2}"; }
+
+# Today comes from the clock: the three months around it, today blinking.
+check "no arguments" 0 at '1989-12-30 20:34:26' "$rovi"
+same_file "no arguments" "$tests/golden/colour-12-89.out" out
+[ -s err ] && fail "no arguments: unexpected standard error: $(cat err)"
+grep -q $'\e\\[34;5m30' out || fail "no arguments: today (a Saturday) does not blink in the Saturday colour"
+
+check "today in 2026" 0 at '2026-12-20 08:00:00' "$rovi" -d
+grep -q '   November  ' out && grep -q '    January  ' out || fail "today in 2026: November to January not shown"
+grep -q '2026' out && grep -q '2027' out || fail "today in 2026: the header does not name 2026 and 2027"
+
+check "local time decides the date" 0 env TZ=Asia/Tokyo faketime '@630000000' "$rovi" -d
+grep -q '   December  ' out || fail "local time: 1989-12-17 in Tokyo should show December"
+
+check "a year" 0 at '1989-12-30 12:00:00' "$rovi" -d 1989
+same_file "a year" "$tests/golden/plain-1989.out" out
+
+# A bad argument: usage on standard error only, status 1.
+check "bad option" 1 "$rovi" -x 12 89
+[ -s out ] && fail "bad option: something was written to standard output"
+head -1 err | grep -qx 'usage : rovi \[ -dis \] \[ -pPATHNAME \] YEAR MONTH' || fail "bad option: no usage text"
+[ "$(wc -l <err)" -eq 5 ] || fail "bad option: the usage text is not five lines"
+
+check "year out of range" 1 "$rovi" 2100
+
+# A calendar that cannot be written is not a success.
+if [ -w /dev/full ]; then
+    "$rovi" 12 89 >/dev/full 2>err
+    status=$?
+    [ "$status" -eq 2 ] || fail "full disk: exit status $status, expected 2"
+    grep -q '^rovi: No space left on device$' err || fail "full disk: message was '$(cat err)'"
+fi
+"$rovi" 12 89 >&- 2>err
+[ $? -eq 2 ] || fail "closed standard output: the failure was not reported in the status"
+
+# The table: ROVI, -p overriding it, the current directory, unreadable tables.
+mkdir -p cwd elsewhere unreadable dirtable/rovitab
+cp "$tests/tables/four-holidays/rovitab" cwd/rovitab
+printf '1 2 * other\n' >elsewhere/rovitab
+printf '1 3 * secret\n' >unreadable/rovitab
+chmod 000 unreadable/rovitab
+
+check "ROVI" 0 env ROVI="$tests/tables/four-holidays" "$rovi" -d 12 89
+same_file "ROVI" "$tests/golden/plain-12-89-holidays.out" out
+check "-p overrides ROVI" 0 env ROVI="$work/elsewhere" "$rovi" -d 12 89 "-p$tests/tables/four-holidays"
+same_file "-p overrides ROVI" "$tests/golden/plain-12-89-holidays.out" out
+check "current directory" 0 sh -c "cd cwd && exec '$rovi' -d 12 89"
+same_file "current directory" "$tests/golden/plain-12-89-holidays.out" out
+check "colour listing" 0 env ROVI="$tests/tables/four-holidays" "$rovi" 12 89
+grep -q $'\e\\[31;7m11/ 3\e\\[m         culture' out || fail "colour listing: 3 November not listed in reverse red"
+if [ "$(id -u)" -ne 0 ]; then
+    check "unreadable table" 0 env ROVI="$work/unreadable" "$rovi" -d 1 90
+    [ -s err ] && fail "unreadable table: a message was printed"
+    grep -q secret out && fail "unreadable table: its entry was shown"
+fi
+check "directory named rovitab" 0 env ROVI="$work/dirtable" "$rovi" -d 1 90
+[ -s err ] && fail "directory named rovitab: a message was printed"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures end-to-end check(s) failed"
+    exit 1
+fi
+echo "all end-to-end checks passed"

@@ -1,0 +1,169 @@
+#include "support.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iconv.h>
+#include <sstream>
+
+#include "driver/run.h"
+
+#ifndef ROVI_TEST_DIR
+#error "ROVI_TEST_DIR must name the tests directory"
+#endif
+
+namespace {
+
+int append_to_string(void* context, const char* data, size_t size)
+{
+    static_cast<std::string*>(context)->append(data, size);
+    return 0;
+}
+
+std::string convert(const std::string& text, const char* to, const char* from)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("iconv_open failed");
+    std::string result(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t in_left = text.size();
+    char* out = result.data();
+    size_t out_left = result.size();
+    const size_t rc = iconv(cd, &in, &in_left, &out, &out_left);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1))
+        throw std::runtime_error(std::string("cannot convert text: ") + std::strerror(errno));
+    result.resize(result.size() - out_left);
+    return result;
+}
+
+}  // namespace
+
+RunResult run_rovi(const std::vector<std::string>& args, const DateRecord& today, const Environment& env)
+{
+    std::vector<const char*> argv{"rovi"};
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    RunResult r;
+    r.status = run(static_cast<int>(argv.size()), argv.data(), env, today, Writer{append_to_string, &r.out},
+                   Writer{append_to_string, &r.err});
+    return r;
+}
+
+DateRecord on(int full_year, int month, int day) { return date_record_for(full_year, month, day); }
+
+std::string sjis(const std::string& utf8) { return convert(utf8, "CP932", "UTF-8"); }
+
+std::string utf8_from_sjis(const std::string& bytes) { return convert(bytes, "UTF-8", "CP932"); }
+
+std::string read_test_file(const std::string& relative)
+{
+    std::ifstream in(std::string(ROVI_TEST_DIR) + "/" + relative, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "missing test file tests/" << relative;
+        return {};
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string visible(const std::string& bytes)
+{
+    std::string v;
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == 0x1b) {
+            v += "\\e";
+        } else if (c == '\\') {
+            v += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            v += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            v += hex;
+        }
+    }
+    return v;
+}
+
+std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return lines;
+}
+
+::testing::AssertionResult same_bytes(const std::string& expected, const std::string& actual)
+{
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    const std::vector<std::string> want = split_lines(expected);
+    const std::vector<std::string> got = split_lines(actual);
+    size_t i = 0;
+    while (i < want.size() && i < got.size() && want[i] == got[i])
+        ++i;
+    auto line_or_end = [](const std::vector<std::string>& lines, size_t n) {
+        return n < lines.size() ? "\"" + visible(lines[n]) + "\" (" + std::to_string(lines[n].size()) + " bytes)"
+                                : std::string("(no such line)");
+    };
+    return ::testing::AssertionFailure() << "outputs differ first at line " << i + 1 << " (of " << want.size()
+                                         << " expected, " << got.size() << " actual)\n  expected: "
+                                         << line_or_end(want, i) << "\n  actual:   " << line_or_end(got, i)
+                                         << (i == want.size() && i == got.size() ? "\n  (they differ in the final newline)" : "");
+}
+
+::testing::AssertionResult matches_golden(const std::string& name, const std::string& actual)
+{
+    const std::string path = std::string(ROVI_TEST_DIR) + "/golden/" + name;
+    if (std::getenv("ROVI_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path, std::ios::binary) << actual;
+        return ::testing::AssertionSuccess();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return ::testing::AssertionFailure() << "missing golden file tests/golden/" << name;
+    std::ostringstream s;
+    s << in.rdbuf();
+    auto result = same_bytes(s.str(), actual);
+    if (!result)
+        result << "\n  golden file: tests/golden/" << name;
+    return result;
+}
+
+TempDir::TempDir()
+{
+    char pattern[] = "/tmp/rovi-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::write(const std::string& name, const std::string& bytes) const
+{
+    const std::string file = path_ + "/" + name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
