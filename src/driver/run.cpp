@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "holidays/reader.h"
+#include "output/charset.h"
 #include "output/block.h"
 
 namespace {
@@ -21,6 +22,7 @@ struct Calendar {
     ColourSettings colours;
     EraTable eras = builtin_eras();
     OutBuf out;
+    char utf8[3 * OutBuf::capacity];  // the calendar converted, when UTF-8 is asked for
 };
 
 MonthWindow month_window(const Settings& s)
@@ -51,6 +53,17 @@ void print_calendar(Calendar& cal, const Display& d, const Settings& s)
         print_block(cal.out, d, cal.table, s.year, first_month);
 }
 
+Charset output_charset(const Environment& env, ErrorStream& err)
+{
+    const Charset charset = charset_from(env.rovi_charset);
+    if (charset != Charset::unknown)
+        return charset;
+    err_put(err, "rovi: ROVI_CHARSET \"");
+    err_put(err, env.rovi_charset);
+    err_put(err, "\" is not sjis, shift_jis, cp932, utf-8 or utf8; writing Shift-JIS\n");
+    return Charset::shift_jis;
+}
+
 int report_write_failure(ErrorStream& err, const char* reason)
 {
     err_put(err, "rovi: ");
@@ -73,14 +86,21 @@ int run(int argc, const char* const* argv, const Environment& env, const DateRec
         return 1;
     }
 
+    const bool utf8 = output_charset(env, errors) == Charset::utf8;
+
     Calendar cal;
     cal.window = month_window(s);
 
     TableContext table{cal.window, cal.table, cal.colours, cal.eras, errors};
-    load_holiday_table(table, s.table_dir, s.table_dir_length, s.fold_table_dir);
+    TableFile file;
+    file.dir = s.table_dir;
+    file.dir_length = s.table_dir_length;
+    file.fold_dir = s.fold_table_dir;
+    file.utf8 = utf8;
+    load_holiday_table(table, file);
 
     Display d;
-    d.plain = s.plain;
+    d.plain = s.plain || (env.no_color != nullptr && *env.no_color != '\0');
     d.no_list = s.no_list;
     d.izumo = s.izumo;
     d.today_year = today.year;
@@ -92,7 +112,15 @@ int run(int argc, const char* const* argv, const Environment& env, const DateRec
 
     if (cal.out.overflow)
         return report_write_failure(errors, "calendar too long for its buffer");
-    if (const int error = out.write(out.context, cal.out.data, cal.out.length))
+    const char* data = cal.out.data;
+    size_t size = cal.out.length;
+    if (utf8) {
+        size = sjis_to_utf8(cal.out.data, cal.out.length, cal.utf8, sizeof cal.utf8);
+        if (size == static_cast<size_t>(-1))
+            return report_write_failure(errors, "cannot convert the calendar to UTF-8");
+        data = cal.utf8;
+    }
+    if (const int error = out.write(out.context, data, size))
         return report_write_failure(errors, std::strerror(error));
     return 0;
 }

@@ -47,6 +47,14 @@ bool table_path(const char* dir, size_t dir_length, bool fold, char* path, size_
 // Opens the file at `path`; returns -1 when there is nothing to read.
 int open_table(const char* path);
 
+// Where the run's table is and how to read it.
+struct TableFile {
+    const char* dir = "";
+    size_t dir_length = 0;
+    bool fold_dir = false;  // lower-case the directory as the path is built
+    bool utf8 = false;      // read the file as UTF-8 when all of it is UTF-8
+};
+
 // Finds and reads the table file for the run.  A file that cannot be opened
 // or read leaves the table empty and says nothing.
-void load_holiday_table(TableContext& ctx, const char* dir, size_t dir_length, bool fold_dir);
+void load_holiday_table(TableContext& ctx, const TableFile& file);

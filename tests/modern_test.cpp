@@ -1,0 +1,260 @@
+// UTF-8 output and tables, NO_COLOR, and eras after Heisei.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calendar/era.h"
+#include "holidays/reader.h"
+#include "output/charset.h"
+#include "support.h"
+
+namespace {
+
+const std::string tables = std::string(ROVI_TEST_DIR) + "/tables/";
+
+struct Env {
+    std::string rovi;
+    const char* charset = nullptr;
+    const char* no_color = nullptr;
+    Environment get() const
+    {
+        Environment e;
+        e.rovi = rovi.c_str();
+        e.rovi_charset = charset;
+        e.no_color = no_color;
+        return e;
+    }
+};
+
+const DateRecord today = on(2019, 5, 1);
+
+RunResult run_with(const std::vector<std::string>& args, const Env& env) { return run_rovi(args, today, env.get()); }
+
+int discard(void*, const char*, size_t) { return 0; }
+
+// The era label of (years since 1900, month) with the eras a table gives.
+std::string label_with(const std::string& table, int year, int month)
+{
+    const MonthWindow window{0, 12, 1, 1};
+    HolidayTable holidays;
+    ColourSettings colours;
+    EraTable eras = builtin_eras();
+    ErrorStream err;
+    err.writer = Writer{discard, nullptr};
+    TableContext ctx{window, holidays, colours, eras, err};
+    read_table_bytes(ctx, table.data(), table.size());
+    char label[label_size];
+    era_label(eras, year, month, label);
+    return label;
+}
+
+}  // namespace
+
+TEST(Charset, ValuesOfRoviCharset)
+{
+    struct Case {
+        const char* value;
+        Charset charset;
+    };
+    const Case cases[] = {
+        {nullptr, Charset::shift_jis}, {"", Charset::shift_jis},      {"sjis", Charset::shift_jis},
+        {"SJIS", Charset::shift_jis},  {"Shift_JIS", Charset::shift_jis}, {"cp932", Charset::shift_jis},
+        {"CP932", Charset::shift_jis}, {"utf-8", Charset::utf8},       {"UTF-8", Charset::utf8},
+        {"utf8", Charset::utf8},       {"Utf8", Charset::utf8},        {"utf-16", Charset::unknown},
+        {"utf-8 ", Charset::unknown},  {"latin1", Charset::unknown},   {"sjisx", Charset::unknown},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(charset_from(c.value), c.charset) << (c.value ? c.value : "(unset)");
+}
+
+TEST(Charset, UnknownValueIsNamedOnceAndShiftJisWritten)
+{
+    const Env plain{tables + "japanese"};
+    Env unknown = plain;
+    unknown.charset = "latin1";
+    const RunResult expected = run_with({"5", "2019"}, plain);
+    const RunResult r = run_with({"5", "2019"}, unknown);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(same_bytes(expected.out, r.out));
+    const std::vector<std::string> lines = split_lines(r.err);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find("\"latin1\""), std::string::npos) << lines[0];
+}
+
+// UTF-8 output is the Shift-JIS output converted, byte for byte, whichever
+// form the table is kept in.
+TEST(Charset, Utf8OutputIsTheShiftJisOutputConverted)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"1990"}, {"-d", "1990"}, {"12", "2019"}}) {
+        SCOPED_TRACE(args.back());
+        const RunResult sjis_run = run_with(args, Env{tables + "japanese"});
+        ASSERT_EQ(sjis_run.err, "");
+        const std::string converted = utf8_from_sjis(sjis_run.out);
+        for (const char* table : {"japanese", "japanese-utf8"}) {
+            SCOPED_TRACE(table);
+            Env env{tables + table};
+            env.charset = "utf-8";
+            const RunResult r = run_with(args, env);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(same_bytes(converted, r.out));
+        }
+    }
+}
+
+TEST(Charset, ShiftJisTableAndItsUtf8CopyReadAlike)
+{
+    // In Shift-JIS mode a UTF-8 table is read as the bytes it is: its names
+    // differ, the rest holds.
+    const RunResult sjis_table = run_with({"-d", "1990"}, Env{tables + "japanese"});
+    const RunResult utf8_table = run_with({"-d", "1990"}, Env{tables + "japanese-utf8"});
+    EXPECT_NE(sjis_table.out, utf8_table.out);
+    EXPECT_NE(utf8_table.out.find("\xe5\x85\x83\xe6\x97\xa5"), std::string::npos);  // 元日 as UTF-8 bytes
+}
+
+struct Utf8TableCase {
+    const char* what;
+    std::string table;  // UTF-8 text
+    std::string err;
+    std::string listed;  // a list entry that must appear, in UTF-8 output
+};
+
+TEST(Charset, Utf8TablesKeepEveryRuleOfShiftJisTables)
+{
+    const std::string kanji126 = [] {
+        std::string s;
+        for (int i = 0; i < 126; ++i)
+            s += "漢";
+        return s;
+    }();
+    const Utf8TableCase cases[] = {
+        {"a character Shift-JIS cannot hold", "1 1 * 🎍\n5 5 * こどもの日\n", "rovitab, line 1 : bad character.\n",
+         "こどもの日"},
+        {"only the line holding it is ignored", "5 5 * 子供😀\n5 6 * ok\n", "rovitab, line 1 : bad character.\n", "ok"},
+        {"in a comment it does no harm", "5 5 * こどもの日 # 🎏\n", "", "こどもの日"},
+        {"a byte-order mark is no character", "\xef\xbb\xbf" "5 5 * こどもの日\n", "", "こどもの日"},
+        {"names are measured in Shift-JIS bytes: eight kanji fit", "5 5 * 八文字の名前です\n", "", "八文字の名前です"},
+        {"nine kanji do not", "5 5 * 九文字の名前ですよ\n5 6 * ok\n", "rovitab, line 1 : name too long.\n", "ok"},
+        {"pieces are counted in Shift-JIS bytes", "#" + kanji126 + "\nx\n", "rovitab, line 2 : bad month.\n", ""},
+        {"a file that is not all UTF-8 is read as Shift-JIS", sjis("5 5 * こどもの日\n") + "5 6 * caf\xc3\xa9\n", "",
+         "こどもの日"},
+    };
+    for (const Utf8TableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("rovitab", c.table);
+        Env env{dir.path()};
+        env.charset = "utf8";
+        const RunResult r = run_with({"-d", "5", "2019"}, env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+        if (!c.listed.empty()) {
+            EXPECT_NE(r.out.find(c.listed), std::string::npos) << r.out;
+        }
+    }
+}
+
+TEST(Charset, BytesThatAreNoShiftJisBecomeQuestionMarks)
+{
+    TempDir dir;
+    dir.write("rovitab", "5 5 * a\x80\xff" "b\n");
+    Env env{dir.path()};
+    env.charset = "utf-8";
+    const RunResult r = run_with({"-d", "5", "2019"}, env);
+    EXPECT_NE(r.out.find("            a??b"), std::string::npos) << r.out;
+}
+
+TEST(NoColor, NonEmptyValueMeansPlainMode)
+{
+    const Env table{tables + "japanese"};
+    Env set = table;
+    set.no_color = "1";
+    Env empty = table;
+    empty.no_color = "";
+    EXPECT_TRUE(same_bytes(run_with({"-d", "2019"}, table).out, run_with({"2019"}, set).out));
+    EXPECT_TRUE(same_bytes(run_with({"2019"}, table).out, run_with({"2019"}, empty).out));
+    EXPECT_NE(run_with({"2019"}, empty).out.find('\x1b'), std::string::npos);
+}
+
+TEST(Era, DirectiveLinesAcceptedAndRefused)
+{
+    struct Case {
+        std::string line;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"@era 119 5 令和", true},
+        {"@ERA 119 5 令和", true},
+        {"@era\t119\t5\t令和\t# comment", true},
+        {"@era 89 2 新元", true},   // the first month after January 1989
+        {"@era 89 1 新元", false},  // not after the start of Heisei
+        {"@era 88 5 新元", false},
+        {"@era 119 0 令和", false},
+        {"@era 119 13 令和", false},
+        {"@era 119 5 令", false},      // 2 bytes
+        {"@era 119 5 令和元", false},  // 6 bytes
+        {"@era 119 5 abcd", false},   // 4 bytes, but no double-byte characters
+        {"@era 119 5", false},
+        {"@era 119", false},
+        {"@era", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        dir.write("rovitab", sjis(c.line + "\n"));
+        const RunResult r = run_with({"-d", "1", "2099"}, Env{dir.path()});
+        EXPECT_EQ(r.err, c.accepted ? "" : "rovitab, line 1 : bad @era.\n");
+    }
+}
+
+TEST(Era, LaterLinesMustBeginAfterEarlierOnes)
+{
+    const std::string two = sjis("@era 130 1 天山\n@era 125 1 令和\n@era 130 1 令和\n@era 130 2 令和\n");
+    TempDir dir;
+    dir.write("rovitab", two);
+    const RunResult r = run_with({"-d", "1", "2031"}, Env{dir.path()});
+    EXPECT_EQ(r.err, "rovitab, line 2 : bad @era.\nrovitab, line 3 : bad @era.\n");
+}
+
+TEST(Era, LabelsOverEachBoundary)
+{
+    const std::string reiwa = sjis("@era 119 5 令和\n");
+    const std::string two = sjis("@era 119 5 令和\n@ERA 150 1 天山\n");  // 天山 has trail bytes "V" and "R"
+    struct Case {
+        const std::string* table;
+        int year, month;
+        const char* label;
+    };
+    const Case cases[] = {
+        {&reiwa, 119, 4, "2019  (平成31)  己亥"}, {&reiwa, 119, 5, "2019 (令和元年) 己亥"},
+        {&reiwa, 119, 12, "2019 (令和元年) 己亥"}, {&reiwa, 120, 1, "2020  (令和2)   庚子"},
+        {&reiwa, 126, 1, "2026  (令和8)   丙午"},  {&reiwa, 128, 1, "2028  (令和10)  戊申"},
+        {&reiwa, 199, 1, "2099  (令和81)  己未"},  {&two, 149, 12, "2049  (令和31)  己巳"},
+        {&two, 150, 1, "2050 (天山元年) 庚午"},     {&two, 199, 1, "2099  (天山50)  己未"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "/" + std::to_string(c.month));
+        EXPECT_TRUE(same_bytes(sjis(c.label), label_with(*c.table, c.year, c.month)));
+    }
+}
+
+TEST(Era, HeadersOfTheReiwaExamples)
+{
+    const Env env{tables + "japanese"};
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"-d", "6", "2019"}, "                              2019 (令和元年) 己亥"},  // May, June, July 2019
+        {{"-d", "2026"}, "                              2026  (令和8)   丙午"},
+        {{"-d", "2019"}, "                              2019  (平成31)  己亥"},  // the era in force in January
+        {{"-d", "1", "2020"}, "       2019 (令和元年) 己亥              2020  (令和2)   庚子"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> lines = split_lines(run_with(c.args, env).out);
+        ASSERT_GT(lines.size(), 1u);
+        EXPECT_TRUE(same_bytes(sjis(c.line), lines[1]));
+    }
+}
