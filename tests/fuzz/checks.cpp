@@ -1,0 +1,117 @@
+#include "checks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    require(start == text.size(), "the output ends in the middle of a line");
+    return lines;
+}
+
+bool is_blank_row(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
+
+// Rows of 75 bytes up to and including the first all-blank one; returns how
+// many there were.
+size_t take_rows_to_blank(const std::vector<std::string>& lines, size_t& i, const char* what)
+{
+    const size_t first = i;
+    for (;;) {
+        require(i < lines.size(), what);
+        const std::string& row = lines[i++];
+        require(row.size() == 75, "a grid or list row is not 75 bytes");
+        if (is_blank_row(row))
+            return i - first;
+    }
+}
+
+}  // namespace
+
+[[noreturn]] void broken(const char* what)
+{
+    std::fprintf(stderr, "broken promise: %s\n", what);
+    std::abort();
+}
+
+std::string without_attributes(const std::string& text)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+            const size_t end = text.find('m', i + 2);
+            require(end != std::string::npos, "an attribute sequence is not closed");
+            i = end;
+            continue;
+        }
+        plain += text[i];
+    }
+    return plain;
+}
+
+int check_calendar_shape(const std::string& text)
+{
+    const std::vector<std::string> lines = lines_of(text);
+    require(lines.size() >= 3, "the calendar has no header");
+    require(lines[0].empty(), "the calendar does not open with an empty line");
+    const size_t header = lines[1].size();
+    require(header == 50 || header == 61 || header == 73, "the header line is not 50, 61 or 73 bytes");
+    require(lines[2].empty(), "the line after the header holds more than the reset");
+
+    int blocks = 0;
+    size_t i = 3;
+    while (i < lines.size()) {
+        require(lines[i].size() == 76, "a title row is not 76 bytes");
+        require(i + 1 < lines.size() && lines[i + 1].size() == 76, "a weekday row is not 76 bytes");
+        i += 2;
+        const size_t grid = take_rows_to_blank(lines, i, "the grid does not end in a blank row");
+        require(grid == 6 || grid == 7, "the grid is not 6 or 7 rows");
+        // The list, when there is one, is made of 75-byte rows; the next
+        // block begins with a 76-byte title row.
+        if (i < lines.size() && lines[i].size() != 76)
+            take_rows_to_blank(lines, i, "the holiday list does not end in a blank row");
+        ++blocks;
+    }
+    require(blocks == 1 || blocks == 4, "the calendar has neither one block nor four");
+    return blocks;
+}
+
+void check_table_diagnostics(const std::string& err)
+{
+    static constexpr char prefix[] = "rovitab, line ";
+    long long previous = 0;
+    size_t start = 0;
+    while (start < err.size()) {
+        const size_t nl = err.find('\n', start);
+        require(nl != std::string::npos, "a diagnostic does not end with a newline");
+        const std::string line = err.substr(start, nl - start);
+        start = nl + 1;
+        require(line.compare(0, sizeof prefix - 1, prefix) == 0, "standard error holds something other than a diagnostic");
+        char* after = nullptr;
+        const long long number = std::strtoll(line.c_str() + sizeof prefix - 1, &after, 10);
+        require(number > previous, "diagnostic line numbers do not increase");
+        previous = number;
+        require(std::strncmp(after, " : ", 3) == 0 && line.size() > static_cast<size_t>(after + 3 - line.c_str()) + 1 &&
+                    line.back() == '.',
+                "a diagnostic is not of the form 'rovitab, line N : message.'");
+    }
+}
+
+void check_table(const HolidayTable& table)
+{
+    require(table.count >= 0 && table.count <= HolidayTable::capacity, "the table holds more than 100 entries");
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        require(e.colour >= 1 && e.colour <= 7, "a stored entry has a colour outside 1-7");
+        require(e.year >= 0 && e.month >= 1 && e.day >= 1, "a stored entry has no definite date");
+        require(std::memchr(e.name, '\0', sizeof e.name) != nullptr, "a stored name is not terminated");
+    }
+}

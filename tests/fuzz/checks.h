@@ -1,0 +1,35 @@
+// What every calendar rovi prints must look like, checked by the fuzz
+// targets after each run.  A broken promise aborts with a message, which
+// libFuzzer records as a crash and the replay tool reports as a failure.
+#pragma once
+
+#include <string>
+
+#include "holidays/table.h"
+
+// Prints "broken promise: WHAT" on standard error and aborts.
+[[noreturn]] void broken(const char* what);
+
+inline void require(bool holds, const char* what)
+{
+    if (!holds)
+        broken(what);
+}
+
+// The text with every ESC [ ... m sequence taken out.
+std::string without_attributes(const std::string& text);
+
+// A calendar, attribute sequences already removed: the empty line, the
+// header line (50, 61 or 73 bytes), the line left by the attribute reset,
+// then one or four blocks.  A block is its title and weekday rows of 76
+// bytes, a grid of 6 or 7 rows of 75 bytes ending in its only all-blank row,
+// and, unless the list was suppressed, list rows of 75 bytes ending in their
+// only all-blank row.  Returns the number of blocks.
+int check_calendar_shape(const std::string& text);
+
+// Every line of standard error after reading a table is a diagnostic
+// "rovitab, line N : MESSAGE." with line numbers that never go down.
+void check_table_diagnostics(const std::string& err);
+
+// At most 100 entries, each with a definite date and a colour of 1 to 7.
+void check_table(const HolidayTable& table);

@@ -1,0 +1,177 @@
+// Fuzz target for the table reader and admission.  The input is the bytes of
+// a rovitab file.  It is read for a three-month window and for a whole-year
+// window, once from memory and once from a source that hands it over in
+// small uneven pieces, and the table is then printed plain and in colour.
+// The third byte picks today's day, Izumo October and list suppression.
+//
+// The first byte picks the year (1901-2099) and the second the month, so the
+// fuzzer reaches every window, the turn of the year and the range's ends;
+// both bytes are also part of the table, like any others.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "calendar/era.h"
+#include "checks.h"
+#include "holidays/reader.h"
+#include "output/block.h"
+
+namespace {
+
+int append(void* context, const char* data, size_t size)
+{
+    static_cast<std::string*>(context)->append(data, size);
+    return 0;
+}
+
+struct Read {
+    HolidayTable table;
+    ColourSettings colours;
+    EraTable eras = builtin_eras();
+    std::string err;
+};
+
+// Gives the input away in pieces of 1 to 766 bytes, their sizes taken from
+// the input itself, so that lines, CR LF pairs and 0x1A bytes straddle the
+// reader's refills.
+struct PieceSource {
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    size_t turn = 0;
+};
+
+size_t give_piece(void* context, char* buffer, size_t capacity)
+{
+    auto& s = *static_cast<PieceSource*>(context);
+    size_t n = 1 + 3 * static_cast<size_t>(s.data[s.turn++ % s.size]);
+    n = std::min({n, capacity, s.size - s.at});
+    std::memcpy(buffer, s.data + s.at, n);
+    s.at += n;
+    return n;
+}
+
+void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t size, bool in_pieces)
+{
+    ErrorStream err;
+    err.writer = Writer{append, &r.err};
+    TableContext ctx{window, r.table, r.colours, r.eras, err};
+    begin_table(ctx);
+    if (in_pieces && size > 0) {
+        PieceSource source{data, size};
+        read_table(ctx, ByteSource{give_piece, &source});
+    } else {
+        read_table_bytes(ctx, reinterpret_cast<const char*>(data), size);
+    }
+    err_flush(err);
+}
+
+bool same_entry(const HolidayEntry& a, const HolidayEntry& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.colour == b.colour &&
+           std::strcmp(a.name, b.name) == 0;
+}
+
+void require_same_reading(const Read& a, const Read& b)
+{
+    require(a.err == b.err, "reading in pieces gives other diagnostics");
+    require(a.table.count == b.table.count, "reading in pieces stores another number of entries");
+    for (int i = 0; i < a.table.count; ++i)
+        require(same_entry(a.table.entries[i], b.table.entries[i]), "reading in pieces stores other entries");
+    require(a.colours.sunday == b.colours.sunday && a.colours.holiday == b.colours.holiday &&
+                a.colours.saturday == b.colours.saturday,
+            "reading in pieces sets other colours");
+    require(a.eras.count == b.eras.count, "reading in pieces adds other eras");
+}
+
+struct Shown {
+    int first_year;
+    int first_month;
+    int months;
+};
+
+bool is_shown(const Shown& shown, const HolidayEntry& e)
+{
+    const int index = (e.year * 12 + e.month - 1) - (shown.first_year * 12 + shown.first_month - 1);
+    return e.month >= 1 && e.month <= 12 && index >= 0 && index < shown.months;
+}
+
+std::string print(const Read& r, HolidayTable& table, const Shown& shown, Display d)
+{
+    static OutBuf out;
+    out.length = 0;
+    out.overflow = false;
+    d.colours = r.colours;
+    print_year_header(out, d, r.eras, shown.first_year, shown.first_month);
+    for (int block = 0; block < shown.months / 3; ++block) {
+        const int index = shown.first_month - 1 + 3 * block;
+        print_block(out, d, table, shown.first_year + index / 12, index % 12 + 1);
+    }
+    require(!out.overflow, "the calendar did not fit its buffer");
+    return std::string(out.data, out.length);
+}
+
+void check_window(const MonthWindow& window, const Shown& shown, Display d, bool no_list, const uint8_t* data,
+                  size_t size)
+{
+    Read whole;
+    read_into(whole, window, data, size, false);
+    check_table(whole.table);
+    check_table_diagnostics(whole.err);
+    for (int i = 0; i < whole.table.count; ++i)
+        require(whole.table.entries[i].listed == 0, "an entry is stored as already listed");
+
+    Read pieces;
+    read_into(pieces, window, data, size, true);
+    require_same_reading(whole, pieces);
+
+    const bool input_has_escapes = std::memchr(data, '\x1b', size) != nullptr;
+
+    HolidayTable table = whole.table;
+    d.plain = true;
+    const std::string plain = print(whole, table, shown, d);
+    require(input_has_escapes || plain.find('\x1b') == std::string::npos, "plain mode wrote an escape sequence");
+    require(check_calendar_shape(plain) == shown.months / 3, "the calendar has the wrong number of blocks");
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        require(e.listed == (is_shown(shown, e) && e.day < 99), "a holiday on display was not listed once");
+    }
+
+    // Printing is where the time goes, so the list suppression is tried in
+    // colour mode only, on the inputs that ask for it.
+    table = whole.table;
+    d.plain = false;
+    d.no_list = no_list;
+    const std::string colour = print(whole, table, shown, d);
+    if (!input_has_escapes)
+        require(check_calendar_shape(without_attributes(colour)) == shown.months / 3,
+                "the calendar in colour has the wrong number of blocks");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const int year = 1 + (size > 0 ? data[0] : 88) % 199;
+    const int month = 1 + (size > 1 ? data[1] : 4) % 12;
+
+    Display d;
+    d.izumo = size > 2 && (data[2] & 1) != 0;
+    const bool no_list = size > 2 && (data[2] & 2) != 0;
+    d.today_year = static_cast<int16_t>(year);
+    d.today_month = static_cast<int16_t>(month);
+    d.today_day = static_cast<int16_t>(1 + (size > 2 ? data[2] : 0) % 31);
+
+    // The three months around the month picked, as the driver forms them.
+    const int first = year * 12 + month - 2;
+    const int last = year * 12 + month;
+    const MonthWindow around{static_cast<int16_t>(first / 12), static_cast<int16_t>(first % 12 + 1),
+                             static_cast<int16_t>(last / 12), static_cast<int16_t>(last % 12 + 1)};
+    check_window(around, Shown{first / 12, first % 12 + 1, 3}, d, no_list, data, size);
+
+    const MonthWindow whole_year{static_cast<int16_t>(year), 1, static_cast<int16_t>(year), 12};
+    check_window(whole_year, Shown{year, 1, 12}, d, no_list, data, size);
+    return 0;
+}
