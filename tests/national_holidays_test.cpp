@@ -1,0 +1,550 @@
+// Japan's days off: the rules of the table generator, the shipped table
+// data/rovitab, and what rovi shows with it.
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "calendar/days.h"
+#include "holidays/reader.h"
+#include "national.h"
+#include "support.h"
+
+namespace {
+
+const std::string data_dir = std::string(ROVI_TEST_DIR) + "/../data";
+
+struct Off {
+    int month;
+    int day;
+    std::string name;  // Shift-JIS
+    bool operator==(const Off&) const = default;
+};
+
+// Orders dates within a year.
+int date_key(int month, int day) { return month * 32 + day; }
+
+std::string describe(const Off& d)
+{
+    return std::to_string(d.month) + "/" + std::to_string(d.day) + " " + utf8_from_sjis(d.name);
+}
+
+void PrintTo(const Off& d, std::ostream* os) { *os << describe(d); }
+
+std::vector<Off> days_off(int year)
+{
+    DayOff days[max_days_off];
+    const int count = national_days_off(year, days);
+    std::vector<Off> result;
+    for (int i = 0; i < count; ++i)
+        result.push_back(Off{days[i].month, days[i].day, days[i].name});
+    return result;
+}
+
+// A day off written readably, for the expected tables and for messages.
+struct Day {
+    int month;
+    int day;
+    const char* name;  // UTF-8
+};
+
+std::vector<Off> in_sjis(const std::vector<Day>& days)
+{
+    std::vector<Off> result;
+    for (const Day& d : days)
+        result.push_back(Off{d.month, d.day, sjis(d.name)});
+    return result;
+}
+
+std::string describe(const std::vector<Off>& days)
+{
+    std::string s;
+    for (const Off& d : days)
+        s += describe(d) + "; ";
+    return s;
+}
+
+// The name of the day off on a date, or "" when it is no day off.
+std::string name_on(int year, int month, int day)
+{
+    for (const Off& d : days_off(year)) {
+        if (d.month == month && d.day == day)
+            return utf8_from_sjis(d.name);
+    }
+    return "";
+}
+
+}  // namespace
+
+// The figures every correct table must give.
+TEST(NationalHolidays, TotalAndCountsOfChosenYears)
+{
+    size_t total = 0;
+    for (int year = first_national_year; year <= last_national_year; ++year)
+        total += days_off(year).size();
+    EXPECT_EQ(total, 2408u);
+
+    const std::pair<int, size_t> counts[] = {
+        {1949, 9}, {1966, 11}, {1967, 12}, {2019, 22}, {2020, 18}, {2021, 17}, {2099, 18},
+    };
+    for (const auto& [year, count] : counts)
+        EXPECT_EQ(days_off(year).size(), count) << year << ": " << describe(days_off(year));
+
+    EXPECT_TRUE(days_off(1948).empty());
+    EXPECT_TRUE(days_off(2100).empty());
+}
+
+// 2019: the abdication and enthronement, a ten-day Golden Week, no
+// Emperor's Birthday at all.
+TEST(NationalHolidays, Year2019DayByDay)
+{
+    const std::vector<Day> expected = {
+        {1, 1, "元日"},          {1, 14, "成人の日"},        {2, 11, "建国記念の日"},
+        {3, 21, "春分の日"},     {4, 29, "昭和の日"},        {4, 30, "国民の休日"},
+        {5, 1, "天皇の即位の日"}, {5, 2, "国民の休日"},       {5, 3, "憲法記念日"},
+        {5, 4, "みどりの日"},    {5, 5, "こどもの日"},       {5, 6, "振替休日"},
+        {7, 15, "海の日"},       {8, 11, "山の日"},          {8, 12, "振替休日"},
+        {9, 16, "敬老の日"},     {9, 23, "秋分の日"},        {10, 14, "体育の日"},
+        {10, 22, "即位礼正殿の儀"}, {11, 3, "文化の日"},      {11, 4, "振替休日"},
+        {11, 23, "勤労感謝の日"},
+    };
+    EXPECT_EQ(days_off(2019), in_sjis(expected)) << describe(days_off(2019));
+}
+
+// 2021: the Olympic moves of 海の日, スポーツの日 and 山の日, the last a
+// Sunday with its substitute.
+TEST(NationalHolidays, Year2021DayByDay)
+{
+    const std::vector<Day> expected = {
+        {1, 1, "元日"},      {1, 11, "成人の日"},     {2, 11, "建国記念の日"}, {2, 23, "天皇誕生日"},
+        {3, 20, "春分の日"}, {4, 29, "昭和の日"},     {5, 3, "憲法記念日"},    {5, 4, "みどりの日"},
+        {5, 5, "こどもの日"}, {7, 22, "海の日"},       {7, 23, "スポーツの日"}, {8, 8, "山の日"},
+        {8, 9, "振替休日"},  {9, 20, "敬老の日"},     {9, 23, "秋分の日"},     {11, 3, "文化の日"},
+        {11, 23, "勤労感謝の日"},
+    };
+    EXPECT_EQ(days_off(2021), in_sjis(expected)) << describe(days_off(2021));
+}
+
+// Each rule where it begins, ends or changes; "" means an ordinary day.
+TEST(NationalHolidays, RuleBoundaries)
+{
+    struct Case {
+        int year, month, day;
+        const char* name;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1973, 2, 11, "建国記念の日", "a Sunday before substitute holidays began"},
+        {1973, 2, 12, "", "no substitute before 12 April 1973"},
+        {1973, 4, 30, "振替休日", "the first substitute holiday, for the Sunday 29 April 1973"},
+        {1997, 5, 6, "", "before 2007 a Sunday 4 May gives nothing: the next day is a holiday"},
+        {1999, 10, 11, "振替休日", "before 2007 a Sunday gives the next day"},
+        {2008, 5, 6, "振替休日", "from 2007 the Sunday 4 May passes over 5 May to 6 May"},
+        {2009, 5, 6, "振替休日", "from 2007 the Sunday 3 May passes over 4 and 5 May"},
+        {2007, 4, 30, "振替休日", "the Sunday 29 April 2007, 昭和の日 in its first year"},
+        {1986, 5, 4, "", "no citizens' holiday on a Sunday"},
+        {1987, 5, 4, "振替休日", "a substitute holiday is no citizens' holiday"},
+        {1988, 5, 4, "国民の休日", "the first citizens' holiday"},
+        {2003, 5, 4, "", "a Sunday between two holidays before 2007"},
+        {2009, 9, 22, "国民の休日", "a Tuesday between 敬老の日 and 秋分の日"},
+        {2032, 9, 21, "国民の休日", "the same, with 秋分の日 on 22 September"},
+        {2019, 4, 30, "国民の休日", "between 昭和の日 and the enthronement"},
+        {1951, 3, 21, "春分の日", "the vernal equinox of 1951"},
+        {1951, 9, 24, "秋分の日", "the autumnal equinox of 1951, on the 24th"},
+        {1951, 9, 23, "", "the autumnal equinox of 1951 is not on the 23rd"},
+        {1979, 3, 21, "春分の日", "the last year of the older equinox formula"},
+        {1979, 9, 24, "秋分の日", "the last autumnal equinox on the 24th"},
+        {1980, 3, 20, "春分の日", "the first year of the newer equinox formula"},
+        {1980, 9, 23, "秋分の日", "the autumnal equinox of 1980"},
+        {2092, 3, 19, "春分の日", "the first vernal equinox on the 19th"},
+        {2092, 3, 20, "", "the vernal equinox of 2092 is not on the 20th"},
+        {1999, 1, 15, "成人の日", "the last fixed 成人の日"},
+        {2000, 1, 10, "成人の日", "the first 成人の日 on the second Monday"},
+        {2000, 1, 15, "", "15 January is ordinary from 2000"},
+        {1999, 10, 10, "体育の日", "the last fixed 体育の日, a Sunday"},
+        {2000, 10, 9, "体育の日", "the first 体育の日 on the second Monday"},
+        {2000, 10, 10, "", "10 October is ordinary from 2000"},
+        {2002, 7, 20, "海の日", "the last fixed 海の日"},
+        {2003, 7, 21, "海の日", "the first 海の日 on the third Monday"},
+        {2003, 7, 20, "", "20 July is ordinary from 2003"},
+        {2002, 9, 16, "振替休日", "the last fixed 敬老の日 fell on a Sunday"},
+        {2004, 9, 20, "敬老の日", "敬老の日 on the third Monday"},
+        {2004, 9, 15, "", "15 September is ordinary from 2003"},
+        {1988, 4, 29, "天皇誕生日", "the last birthday of the Showa emperor"},
+        {1989, 4, 29, "みどりの日", "the first みどりの日"},
+        {1989, 12, 23, "天皇誕生日", "the first birthday of the Heisei emperor"},
+        {2018, 12, 23, "天皇誕生日", "the last birthday of the Heisei emperor"},
+        {2019, 12, 23, "", "no Emperor's Birthday in 2019"},
+        {2020, 2, 24, "振替休日", "the first birthday of the Reiwa emperor fell on a Sunday"},
+        {2020, 7, 20, "", "the third Monday of July 2020 is ordinary"},
+        {2020, 7, 24, "スポーツの日", "the Olympic opening day"},
+        {2020, 10, 12, "", "the second Monday of October 2020 is ordinary"},
+        {2022, 10, 10, "スポーツの日", "スポーツの日 back on the second Monday"},
+        {1959, 4, 10, "結婚の儀", "a one-day law"},
+        {1989, 2, 24, "大喪の礼", "a one-day law"},
+        {2019, 10, 22, "即位礼正殿の儀", "a one-day law"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(name_on(c.year, c.month, c.day), c.name)
+            << c.year << "-" << c.month << "-" << c.day << ": " << c.why;
+}
+
+// Over the whole range the equinoxes take only their known extreme days.
+TEST(NationalHolidays, EquinoxesOnTheirExtremeDays)
+{
+    std::vector<int> vernal_19th;
+    std::vector<int> autumnal_24th;
+    for (int year = first_national_year; year <= last_national_year; ++year) {
+        const int vernal = vernal_equinox_day(year);
+        const int autumnal = autumnal_equinox_day(year);
+        EXPECT_TRUE(vernal >= 19 && vernal <= 21) << year << ": " << vernal;
+        EXPECT_TRUE(autumnal >= 22 && autumnal <= 24) << year << ": " << autumnal;
+        if (vernal == 19)
+            vernal_19th.push_back(year);
+        if (autumnal == 24)
+            autumnal_24th.push_back(year);
+    }
+    EXPECT_EQ(vernal_19th, (std::vector<int>{2092, 2096}));
+    EXPECT_EQ(autumnal_24th, (std::vector<int>{1951, 1955, 1959, 1963, 1967, 1971, 1975, 1979}));
+}
+
+// Every year: real dates in order, one entry a day, names that fit the
+// table's 16 bytes.
+TEST(NationalHolidays, EveryYearIsInDateOrderWithFittingNames)
+{
+    for (int year = first_national_year; year <= last_national_year; ++year) {
+        const std::vector<Off> days = days_off(year);
+        for (size_t i = 0; i < days.size(); ++i) {
+            const Off& d = days[i];
+            ASSERT_TRUE(d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= days_in_month(year - 1900, d.month))
+                << year << ": " << d.month << "/" << d.day;
+            if (i > 0) {
+                EXPECT_LT(date_key(days[i - 1].month, days[i - 1].day), date_key(d.month, d.day))
+                    << year << ": " << describe(days);
+            }
+            EXPECT_TRUE(!d.name.empty() && d.name.size() <= 16) << year << ": " << d.name.size() << " bytes";
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The shipped file.
+
+namespace {
+
+std::string shipped_table() { return read_test_file("../data/rovitab"); }
+
+int capture(void* context, const char* data, size_t size)
+{
+    static_cast<std::string*>(context)->append(data, size);
+    return 0;
+}
+
+}  // namespace
+
+TEST(ShippedTable, ShiftJisLinesWithLfEndsUnderTheReadersLimit)
+{
+    const std::string text = shipped_table();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\x1a'), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_NO_THROW(utf8_from_sjis(text));
+
+    const std::vector<std::string> lines = split_lines(text);
+    size_t first_other = 0;
+    while (first_other < lines.size() && lines[first_other].starts_with("#"))
+        ++first_other;
+    EXPECT_GE(first_other, 3u) << "the file opens with a few comment lines";
+    ASSERT_LT(first_other, lines.size());
+    EXPECT_EQ(lines[first_other], sjis("@era 119 5 令和"));
+    size_t entries = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_LT(lines[i].size(), 255u) << "line " << i + 1;
+        if (i > first_other) {
+            EXPECT_TRUE(lines[i].ends_with(" n")) << "line " << i + 1;
+            ++entries;
+        }
+    }
+    EXPECT_EQ(entries, 2408u);
+}
+
+// Read year by year, as whole-year runs read it: no line draws a
+// diagnostic, and every entry line is admitted in its own year.
+TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
+{
+    const std::string text = shipped_table();
+    size_t admitted = 0;
+    for (int year = first_national_year; year <= last_national_year; ++year) {
+        const int16_t y = static_cast<int16_t>(year - 1900);
+        const MonthWindow window{y, 1, y, 12};
+        HolidayTable table;
+        ColourSettings colours;
+        EraTable eras = builtin_eras();
+        std::string diagnostics;
+        ErrorStream err;
+        err.writer = Writer{capture, &diagnostics};
+        TableContext ctx{window, table, colours, eras, err};
+        begin_table(ctx);
+        read_table_bytes(ctx, text.data(), text.size());
+        err_flush(err);
+        ASSERT_EQ(diagnostics, "") << year;
+        EXPECT_EQ(eras.count, builtin_eras().count + 1) << year;
+
+        const std::vector<Off> expected = days_off(year);
+        ASSERT_EQ(static_cast<size_t>(table.count), expected.size()) << year;
+        for (int i = 0; i < table.count; ++i) {
+            const HolidayEntry& e = table.entries[i];
+            EXPECT_EQ(e.year, y);
+            EXPECT_EQ((Off{e.month, e.day, e.name}), expected[static_cast<size_t>(i)]) << year << " entry " << i;
+            EXPECT_EQ(e.colour, 1) << year;
+        }
+        admitted += static_cast<size_t>(table.count);
+    }
+    EXPECT_EQ(admitted, 2408u);
+}
+
+// ---------------------------------------------------------------------------
+// rovi with the shipped table.
+
+namespace {
+
+Environment with_table(const std::string& dir)
+{
+    Environment env;
+    env.rovi = dir.c_str();
+    return env;
+}
+
+// A row with its escape sequences taken out: the bytes that show, and the
+// colour each is shown in (0 for none).
+struct Shown {
+    std::string text;
+    std::vector<int> colour;
+};
+
+Shown shown(const std::string& row)
+{
+    Shown s;
+    int colour = 0;
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (row[i] != '\x1b') {
+            s.text += row[i];
+            s.colour.push_back(colour);
+            continue;
+        }
+        const size_t end = row.find('m', i);
+        const std::string params = row.substr(i + 2, end - i - 2);  // after ESC "["
+        colour = !params.empty() && params[0] == '3' ? params[1] - '0' : 0;
+        i = end;
+    }
+    return s;
+}
+
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+struct Cell {
+    int month, day;
+    bool bracketed;  // inside a plain-mode holiday run
+    int colour;
+};
+
+struct Listed {
+    int month, day;
+    std::string name;
+    int colour;
+};
+
+// What a whole-year run shows: the cells of every grid and the holiday list
+// of every month in the order listed.
+struct YearView {
+    std::vector<Cell> cells;
+    std::map<int, std::vector<Listed>> listed;
+};
+
+constexpr size_t column_width = 23;
+constexpr size_t indent = 6;
+constexpr size_t row_width = indent + 3 * column_width;  // grid and list rows
+
+::testing::AssertionResult parse_year(const std::string& out, YearView& view)
+{
+    const std::vector<std::string> lines = split_lines(out);
+    if (lines.size() < 3 || !lines[0].empty())
+        return ::testing::AssertionFailure() << "no header";
+    size_t i = 3;
+    for (int block = 0; block < 4; ++block) {
+        i += 2;  // the month titles and the weekday names
+        for (bool grid : {true, false}) {
+            for (;; ++i) {
+                if (i >= lines.size())
+                    return ::testing::AssertionFailure() << "block " << block + 1 << " ends early";
+                const Shown row = shown(lines[i]);
+                if (row.text.size() != row_width)
+                    return ::testing::AssertionFailure() << "line " << i + 1 << " is " << row.text.size() << " bytes";
+                if (blank(row.text))
+                    break;
+                for (int c = 0; c < 3; ++c) {
+                    const int month = 3 * block + c + 1;
+                    const size_t at = indent + static_cast<size_t>(c) * column_width;
+                    if (grid) {
+                        for (size_t k = 0; k < 7; ++k) {
+                            const size_t cell = at + 3 * k;
+                            if (row.text.substr(cell + 1, 2) != "  ")
+                                view.cells.push_back(Cell{month, std::stoi(row.text.substr(cell + 1, 2)),
+                                                          row.text[cell] == '(' || row.text[cell] == '=',
+                                                          row.colour[cell + 1]});
+                        }
+                    } else if (!blank(row.text.substr(at, column_width))) {
+                        std::string name = row.text.substr(at + 5, 16);
+                        name.erase(0, name.find_first_not_of(' '));
+                        view.listed[month].push_back(Listed{std::stoi(row.text.substr(at, 2)),
+                                                            std::stoi(row.text.substr(at + 3, 2)), name,
+                                                            row.colour[at]});
+                    }
+                }
+            }
+            ++i;
+        }
+    }
+    if (i != lines.size())
+        return ::testing::AssertionFailure() << lines.size() - i << " lines after the fourth block";
+    return ::testing::AssertionSuccess();
+}
+
+// The days off of `year` as listed by month, and the set of them.
+std::map<int, std::vector<Off>> by_month(int year)
+{
+    std::map<int, std::vector<Off>> months;
+    for (const Off& d : days_off(year))
+        months[d.month].push_back(d);
+    return months;
+}
+
+const DateRecord far_from_any_shown_year = on(1901, 1, 1);
+
+}  // namespace
+
+TEST(WithShippedTable, AprilToJune2019ListsEveryDayOff)
+{
+    const RunResult r = run_rovi({"-d", "5", "2019"}, on(2019, 5, 1), with_table(data_dir));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
+    std::vector<Off> listed;
+    for (const std::string& line : split_lines(r.out)) {
+        if (line.size() != row_width || line.find('/') == std::string::npos)
+            continue;
+        for (size_t at = indent; at < line.size(); at += column_width) {
+            const std::string column = line.substr(at, 21);
+            if (blank(column))
+                continue;
+            std::string name = column.substr(5);
+            name.erase(0, name.find_first_not_of(' '));
+            listed.push_back(Off{std::stoi(column.substr(0, 2)), std::stoi(column.substr(3, 2)), name});
+        }
+    }
+    std::sort(listed.begin(), listed.end(), [](const Off& a, const Off& b) {
+        return date_key(a.month, a.day) < date_key(b.month, b.day);
+    });
+    const std::vector<Day> expected = {
+        {4, 29, "昭和の日"},   {4, 30, "国民の休日"}, {5, 1, "天皇の即位の日"}, {5, 2, "国民の休日"},
+        {5, 3, "憲法記念日"}, {5, 4, "みどりの日"}, {5, 5, "こどもの日"},     {5, 6, "振替休日"},
+    };
+    EXPECT_EQ(listed, in_sjis(expected)) << describe(listed);
+    EXPECT_TRUE(same_bytes(read_test_file("national/plain-5-2019.out"), r.out));
+}
+
+TEST(WithShippedTable, Year2026IsHeadedByReiwa8)
+{
+    const std::string header = "       \x1b[33m" + std::string(23, ' ') + sjis("2026  (令和8)   丙午");
+    const RunResult r = run_rovi({"2026"}, on(2026, 1, 1), with_table(data_dir));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(same_bytes(header, lines[1]));
+    EXPECT_EQ(lines[2], "\x1b[m");
+
+    // The era comes from the table: without it, rovi knows no era after 平成.
+    const TempDir empty;
+    const RunResult bare = run_rovi({"2026"}, on(2026, 1, 1), with_table(empty.path()));
+    ASSERT_GE(split_lines(bare.out).size(), 2u);
+    EXPECT_NE(split_lines(bare.out)[1].find(sjis("平成38")), std::string::npos);
+}
+
+// The issue's promise: every year shows exactly its days off, with their
+// names, and nothing else.  In plain mode the holiday runs of the grid are
+// the days off and the Sundays; the list is the days off.
+TEST(WithShippedTable, EveryYearPlainShowsExactlyItsDaysOff)
+{
+    for (int year = first_national_year; year <= last_national_year; ++year) {
+        SCOPED_TRACE(year);
+        const RunResult r = run_rovi({"-d", std::to_string(year)}, far_from_any_shown_year, with_table(data_dir));
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(r.err, "");
+        YearView view;
+        ASSERT_TRUE(parse_year(r.out, view));
+
+        const auto expected = by_month(year);
+        for (int month = 1; month <= 12; ++month) {
+            std::vector<Off> listed;
+            for (const Listed& l : view.listed[month]) {
+                EXPECT_EQ(l.month, month);
+                listed.push_back(Off{l.month, l.day, l.name});
+            }
+            const auto want = expected.find(month);
+            const std::vector<Off> none;
+            EXPECT_EQ(listed, want == expected.end() ? none : want->second)
+                << "month " << month << ": " << describe(listed);
+        }
+
+        std::set<std::pair<int, int>> off;
+        for (const Off& d : days_off(year))
+            off.insert({d.month, d.day});
+        ASSERT_EQ(view.cells.size(), static_cast<size_t>(day_number(year - 1900 + 1, 0, 1) - day_number(year - 1900, 0, 1)));
+        for (const Cell& c : view.cells) {
+            const bool holiday = off.count({c.month, c.day}) > 0 || weekday(year - 1900, c.month, c.day) == 0;
+            EXPECT_EQ(c.bracketed, holiday) << c.month << "/" << c.day;
+        }
+    }
+}
+
+// The same in colour, with the holiday colour set apart from the Sunday
+// colour by a line put before the table: the days off, and only they, take
+// the holiday colour, in the grid and in the list.
+TEST(WithShippedTable, EveryYearColoursExactlyItsDaysOff)
+{
+    const TempDir dir;
+    dir.write("rovitab", "@hol 2\n" + shipped_table());
+    for (int year = first_national_year; year <= last_national_year; ++year) {
+        SCOPED_TRACE(year);
+        const RunResult r = run_rovi({std::to_string(year)}, far_from_any_shown_year, with_table(dir.path()));
+        ASSERT_EQ(r.status, 0);
+        ASSERT_EQ(r.err, "");
+        YearView view;
+        ASSERT_TRUE(parse_year(r.out, view));
+
+        std::set<std::pair<int, int>> off;
+        for (const Off& d : days_off(year))
+            off.insert({d.month, d.day});
+        size_t listed = 0;
+        for (const auto& [month, entries] : view.listed) {
+            for (const Listed& l : entries) {
+                EXPECT_EQ(l.colour, 2) << l.month << "/" << l.day;
+                EXPECT_EQ(off.count({l.month, l.day}), 1u) << l.month << "/" << l.day;
+                ++listed;
+            }
+        }
+        EXPECT_EQ(listed, off.size());
+        for (const Cell& c : view.cells) {
+            const int wd = weekday(year - 1900, c.month, c.day);
+            const int want = off.count({c.month, c.day}) ? 2 : wd == 0 ? 1 : wd == 6 ? 4 : 0;
+            EXPECT_EQ(c.colour, want) << c.month << "/" << c.day;
+        }
+    }
+}
