@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The built rovi binary against hostile input: tables of random bytes, of
+# 10 MB, that are directories or cannot be read; a ROVI of 5,000 bytes;
+# 10,000 arguments; arguments that are no Shift-JIS.  Each must give a
+# calendar (or the usage text) and the right exit status, and in a sanitizer
+# build no sanitizer report.
+# Usage: hostile.sh ROVI_BINARY TESTS_DIR
+set -u
+rovi=$(realpath "$1")
+tests=$(realpath "$2")
+failures=0
+work=$(mktemp -d)
+trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+chmod 755 "$work"  # another user reads through it in the unreadable-table case
+cd "$work" || exit 1
+
+# A sanitizer report ends the program with status 86, which rovi never uses.
+# libfaketime and a sanitizer runtime both want to come first.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86:verify_asan_link_order=0
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86:print_stacktrace=1
+unset ROVI ROVI_CHARSET NO_COLOR
+command -v faketime >/dev/null || { echo "faketime is not installed (Debian package faketime)"; exit 1; }
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# check NAME EXPECTED-STATUS COMMAND...: runs the command with its output in
+# out and err, and fails on a sanitizer report or another status.
+check() {
+    local name=$1 want=$2
+    shift 2
+    "$@" >out 2>err
+    local got=$?
+    if grep -q -E 'Sanitizer|runtime error:' err; then
+        fail "$name: sanitizer report:"
+        head -30 err
+    fi
+    [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want"
+}
+
+# The output is a calendar: the header, then plain rows of 75 or 76 bytes.
+is_plain_calendar() {
+    [ -s out ] && [ -z "$(sed -n 1p out)" ] &&
+        LC_ALL=C awk 'NR > 3 && length($0) != 75 && length($0) != 76 { bad = 1 } END { exit bad || NR < 11 }' out
+}
+
+# Standard error holds nothing but table diagnostics.
+only_diagnostics() {
+    ! LC_ALL=C grep -q -v -E '^rovitab, line [0-9]+ : .+\.$' err
+}
+
+same_as() {  # NAME EXPECTED-FILE
+    cmp -s "$2" out || fail "$1: output differs from $(basename "$2"); $(cmp "$2" out 2>&1 | head -1)"
+}
+
+no_stderr() { [ -s err ] && fail "$1: unexpected standard error: $(head -3 err)"; }
+
+at() { faketime '1989-12-30 20:34:26' "$@"; }
+
+holidays=$tests/tables/four-holidays
+mkdir empty
+check "reference without a table" 0 env ROVI="$work/empty" "$rovi" -d 12 89
+cp out no-table.out
+check "reference with a table" 0 env ROVI="$holidays" "$rovi" -d 12 89
+same_as "reference with a table" "$tests/golden/plain-12-89-holidays.out"
+
+# Random bytes, more than the reader takes in at once, in every mode.
+mkdir random
+perl -e 'srand(1989); print map { chr(int(rand(256))) } 1 .. 200000' >random/rovitab
+for args in "-d 1989" "-d 1 90" "12 89" "-ds 2099"; do
+    # shellcheck disable=SC2086
+    check "random table, $args" 0 env ROVI="$work/random" "$rovi" $args
+    only_diagnostics || fail "random table, $args: standard error holds more than diagnostics: $(grep -v -m 1 '^rovitab, line' err | od -c | head -2)"
+    case $args in -d*) is_plain_calendar || fail "random table, $args: no calendar of 75- and 76-byte rows" ;; esac
+done
+check "random table, UTF-8 output" 0 env ROVI="$work/random" ROVI_CHARSET=utf-8 "$rovi" -d 1989
+only_diagnostics || fail "random table, UTF-8 output: standard error holds more than diagnostics"
+
+# 10 MB: a million lines outside every window, then a holiday and a bad
+# line, whose number shows that every line before it was read and counted.
+mkdir big
+perl -e 'print "5 5 1 old\n" x 1048576; print "12 22 * eve\n0 0\n"' >big/rovitab
+check "10 MB table" 0 env ROVI="$work/big" "$rovi" -d 12 89
+[ "$(cat err)" = "rovitab, line 1048578 : bad month." ] || fail "10 MB table: standard error was '$(head -3 err)'"
+grep -q -F "$(printf '12/22%16s' eve)" out || fail "10 MB table: the holiday after the 10 MB was not listed"
+is_plain_calendar || fail "10 MB table: no calendar"
+
+# 10 MB in one line: read in pieces of 255 bytes, each a line of its own.
+mkdir oneline
+perl -e 'print "x" x 10485760' >oneline/rovitab
+check "10 MB line" 0 env ROVI="$work/oneline" "$rovi" -d 12 89
+[ "$(wc -l <err)" -eq 41121 ] || fail "10 MB line: $(wc -l <err) diagnostics, expected 41121 (one per 255 bytes)"
+[ "$(tail -1 err)" = "rovitab, line 41121 : bad month." ] || fail "10 MB line: last diagnostic '$(tail -1 err)'"
+same_as "10 MB line" no-table.out
+
+# A table that is a directory reads as no table, silently.
+mkdir -p dirtable/rovitab
+check "table is a directory" 0 env ROVI="$work/dirtable" "$rovi" -d 12 89
+no_stderr "table is a directory"
+same_as "table is a directory" no-table.out
+check "table is a directory, -p" 0 "$rovi" -d 12 89 "-p$work/dirtable"
+same_as "table is a directory, -p" no-table.out
+
+# A table that cannot be read, and one in a directory that cannot be
+# searched.  Root reads everything, so as root the binary runs as nobody.
+mkdir -p unreadable locked
+cp "$holidays/rovitab" unreadable/rovitab
+cp "$holidays/rovitab" locked/rovitab
+chmod 000 unreadable/rovitab locked
+as_other=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_other=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    if ! "${as_other[@]}" test -x "$rovi" 2>/dev/null; then
+        echo "SKIP: unreadable tables: user nobody cannot run $rovi"
+        as_other=(skip)
+    fi
+fi
+if [ "${as_other[0]-}" != skip ]; then
+    for dir in unreadable locked; do
+        check "$dir table" 0 "${as_other[@]}" env ROVI="$work/$dir" "$rovi" -d 12 89
+        no_stderr "$dir table"
+        same_as "$dir table" no-table.out
+    done
+fi
+
+# A ROVI, and a -p, of 5,000 bytes, naming a real directory the long way.
+long_dir=$(printf '/.%.0s' $(seq 2500))
+long_dir=${long_dir:0:$((5000 - ${#holidays}))}$holidays
+[ ${#long_dir} -eq 5000 ] || fail "the long directory is ${#long_dir} bytes, not 5000"
+check "ROVI of 5000 bytes" 0 env ROVI="$long_dir" "$rovi" -d 12 89
+no_stderr "ROVI of 5000 bytes"
+is_plain_calendar || fail "ROVI of 5000 bytes: no calendar"
+check "-p of 5000 bytes" 0 "$rovi" -d 12 89 "-p$long_dir"
+is_plain_calendar || fail "-p of 5000 bytes: no calendar"
+check "ROVI of 5000 bytes of a" 0 env ROVI="$(printf 'a%.0s' $(seq 5000))" "$rovi" -d 12 89
+same_as "ROVI of 5000 bytes of a" no-table.out
+
+# 10,000 arguments: every month and year in turn, the last ones winning.
+many=()
+for i in $(seq 0 4998); do many+=("$((i % 12 + 1))" "$((1901 + i % 199))"); done
+check "10000 arguments" 0 env ROVI="$holidays" "$rovi" "${many[@]}" -d 12 89
+same_as "10000 arguments" "$tests/golden/plain-12-89-holidays.out"
+check "10000 arguments, a bad option last" 1 "$rovi" "${many[@]}" -d -x
+[ -s out ] && fail "10000 arguments, a bad option last: something on standard output"
+head -1 err | grep -q '^usage : rovi ' || fail "10000 arguments, a bad option last: no usage text"
+
+# Bytes that are no Shift-JIS: a plain argument of no digits reads as 0 (no
+# year), an era letter with such bytes after it as era year 0, an option
+# letter outside d, s, i and p is the usage.
+check "reference for today" 0 at "$rovi" -d
+cp out today.out
+check "reference for 1988" 0 "$rovi" -d 1988
+cp out 1988.out
+for bad in $'\x81' $'\xff' $'\x80\xa0\xfd' $'\x81\x41' $'\xe0' $'\x82\xa0\xfc\x7f'; do
+    shown=$(printf '%s' "$bad" | od -An -tx1 | tr -d ' \n')
+    check "argument $shown" 0 at "$rovi" -d "$bad"
+    same_as "argument $shown" today.out
+    check "era year $shown" 0 "$rovi" -d "h$bad"
+    same_as "era year $shown" 1988.out
+    check "option $shown" 1 "$rovi" -d "-$bad" 12 89
+    [ -s out ] && fail "option $shown: something on standard output"
+    check "directory $shown" 0 "$rovi" -d 12 89 "-p$bad"
+    same_as "directory $shown" no-table.out
+    check "ROVI $shown" 0 env ROVI="$bad" "$rovi" -d 12 89
+    same_as "ROVI $shown" no-table.out
+done
+check "reference for today, UTF-8" 0 at env ROVI_CHARSET=utf-8 "$rovi" -d
+cp out today-utf8.out
+check "no UTF-8 in UTF-8 mode" 0 at env ROVI_CHARSET=utf-8 "$rovi" -d $'\xc3\x28' $'\xed\xa0\x80' $'\xf8\x88\x80\x80\x80'
+same_as "no UTF-8 in UTF-8 mode" today-utf8.out
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures hostile-input check(s) failed"
+    exit 1
+fi
+echo "all hostile-input checks passed"
