@@ -23,8 +23,13 @@ set(CPACK_PACKAGE_NAME rovi)
 set(CPACK_PACKAGE_VENDOR "rovi")
 set(CPACK_PACKAGE_CONTACT "rovi developers <rovi@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calendar for Japanese text terminals, with eras and holidays")
-set(CPACK_PACKAGE_DESCRIPTION
-  "rovi prints three months side by side, or a whole year, under a header naming the Western year, the Japanese era year and the kanshi. Sundays, Saturdays and holidays are coloured and today blinks; the holidays come from a plain-text table, and a table of Japan's national holidays is included. Output is Shift-JIS, or UTF-8 with ROVI_CHARSET=utf-8.")
+# The control file keeps these line breaks, under the summary line.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "rovi prints three months side by side, or a whole year, under a header\n"
+  "naming the Western year, the Japanese era year and the kanshi.  Sundays,\n"
+  "Saturdays and holidays are coloured and today blinks.  The holidays come\n"
+  "from a plain-text table; a table of Japan's national holidays, 1949 to\n"
+  "2099, is included.  Output is Shift-JIS, or UTF-8 with ROVI_CHARSET=utf-8.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
