@@ -118,8 +118,12 @@ std::vector<std::string> split_lines(const std::string& text)
     while (i < want.size() && i < got.size() && want[i] == got[i])
         ++i;
     auto line_or_end = [](const std::vector<std::string>& lines, size_t n) {
-        return n < lines.size() ? "\"" + visible(lines[n]) + "\" (" + std::to_string(lines[n].size()) + " bytes)"
-                                : std::string("(no such line)");
+        std::ostringstream s;
+        if (n < lines.size())
+            s << '"' << visible(lines[n]) << "\" (" << lines[n].size() << " bytes)";
+        else
+            s << "(no such line)";
+        return s.str();
     };
     return ::testing::AssertionFailure() << "outputs differ first at line " << i + 1 << " (of " << want.size()
                                          << " expected, " << got.size() << " actual)\n  expected: "
