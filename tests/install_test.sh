@@ -98,7 +98,7 @@ $(diff <(echo "$expected_list") <(echo "$got") | sed -n 's/^</  missing:/p; s/^>
             owner=${owner%%:*}
             if [ -z "$owner" ]; then
                 fail "no installed package holds $lib"
-            elif ! echo "$depends" | grep -qE "(^|, )$owner( |,|$)"; then
+            elif ! echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$owner"; then
                 fail "the binary loads $lib from $owner, which Depends ('$depends') leaves out"
             fi
         done < <(ldd "$work/unpacked/usr/bin/rovi" | sed -n 's/.* => \(\/[^ ]*\) .*/\1/p')
