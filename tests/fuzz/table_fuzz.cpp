@@ -4,14 +4,26 @@
 // small uneven pieces, and the table is then printed plain and in colour.
 // The third byte picks today's day, Izumo October and list suppression.
 //
+// The whole-year window also reads the input as the run's table file with
+// UTF-8 tables allowed: a file that is no UTF-8 must read as the same bytes
+// from memory do, and one that is UTF-8 as its Shift-JIS conversion does.
+// Half the time the file starts with a line of blanks that puts the input
+// across the point where the UTF-8 reader refills its buffer.
+//
 // The first byte picks the year (1901-2099) and the second the month, so the
 // fuzzer reaches every window, the turn of the year and the range's ends;
 // both bytes are also part of the table, like any others.
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
 #include <string>
+#include <unistd.h>
 
 #include "calendar/era.h"
 #include "checks.h"
@@ -74,16 +86,112 @@ bool same_entry(const HolidayEntry& a, const HolidayEntry& b)
            std::strcmp(a.name, b.name) == 0;
 }
 
-void require_same_reading(const Read& a, const Read& b)
+// `how` tells how `b` was read, for the message.
+void require_same_reading(const Read& a, const Read& b, const char* how)
 {
-    require(a.err == b.err, "reading in pieces gives other diagnostics");
-    require(a.table.count == b.table.count, "reading in pieces stores another number of entries");
-    for (int i = 0; i < a.table.count; ++i)
-        require(same_entry(a.table.entries[i], b.table.entries[i]), "reading in pieces stores other entries");
-    require(a.colours.sunday == b.colours.sunday && a.colours.holiday == b.colours.holiday &&
-                a.colours.saturday == b.colours.saturday,
-            "reading in pieces sets other colours");
-    require(a.eras.count == b.eras.count, "reading in pieces adds other eras");
+    const char* differs = nullptr;
+    if (a.err != b.err)
+        differs = "diagnostics";
+    else if (a.table.count != b.table.count)
+        differs = "number of entries";
+    else if (a.colours.sunday != b.colours.sunday || a.colours.holiday != b.colours.holiday ||
+             a.colours.saturday != b.colours.saturday)
+        differs = "colours";
+    else if (a.eras.count != b.eras.count)
+        differs = "eras";
+    for (int i = 0; differs == nullptr && i < a.table.count; ++i) {
+        if (!same_entry(a.table.entries[i], b.table.entries[i]))
+            differs = "entries";
+    }
+    if (differs != nullptr)
+        broken((std::string(how) + " gives other " + differs).c_str());
+}
+
+// The conversion of UTF-8 text to Shift-JIS; false when the text is no
+// UTF-8 (`valid` false) or holds a character Shift-JIS lacks.
+bool shift_jis_of(const std::string& text, std::string& converted, bool& valid)
+{
+    auto convert = [&text](const char* to, std::string& result) {
+        iconv_t cd = iconv_open(to, "UTF-8");
+        require(cd != reinterpret_cast<iconv_t>(-1), "iconv cannot convert from UTF-8");
+        result.assign(text.size() * 4 + 4, '\0');
+        char* in = const_cast<char*>(text.data());
+        size_t in_left = text.size();
+        char* out = result.data();
+        size_t out_left = result.size();
+        const bool done = iconv(cd, &in, &in_left, &out, &out_left) != static_cast<size_t>(-1);
+        iconv_close(cd);
+        result.resize(result.size() - out_left);
+        return done;
+    };
+    std::string unused;
+    valid = convert("UTF-32LE", unused);
+    return valid && convert("CP932", converted);
+}
+
+// Made once and removed at exit; kept in plain arrays, which outlive every
+// exit handler.
+char table_dir[4096];
+char table_file[4096 + 8];
+
+void make_table_dir()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::snprintf(table_dir, sizeof table_dir, "%s/rovi-fuzz-XXXXXX", tmp != nullptr && *tmp != '\0' ? tmp : "/tmp");
+    require(mkdtemp(table_dir) != nullptr, "cannot make a directory for the table file");
+    std::snprintf(table_file, sizeof table_file, "%s/rovitab", table_dir);
+    std::atexit([] {
+        ::unlink(table_file);
+        ::rmdir(table_dir);
+    });
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    require(fd >= 0, "cannot write the table file");
+    require(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()), "cannot write the table file");
+    ::close(fd);
+}
+
+void check_file_reading(const MonthWindow& window, bool padded, const uint8_t* data, size_t size)
+{
+    // A line of blanks ends a little before or after the UTF-8 reader's
+    // 16 KiB mark, by the input's size.
+    const std::string padding = padded ? std::string(16384 - 8 + size % 16, ' ') + "\n" : std::string();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    if (table_dir[0] == '\0')
+        make_table_dir();
+    write_file(table_file, padding + input);
+
+    Read from_file;
+    ErrorStream err;
+    err.writer = Writer{append, &from_file.err};
+    TableContext ctx{window, from_file.table, from_file.colours, from_file.eras, err};
+    TableFile file;
+    file.dir = table_dir;
+    file.dir_length = std::strlen(table_dir);
+    file.utf8 = true;
+    load_holiday_table(ctx, file);
+    err_flush(err);
+    check_table(from_file.table);
+    check_table_diagnostics(from_file.err);
+
+    // Only the text before a 0x1A byte counts, for the UTF-8 test too; a
+    // byte-order mark at the start is no part of the text.
+    std::string text = padding + input.substr(0, input.find('\x1a'));
+    const bool mark = !padded && text.compare(0, 3, "\xef\xbb\xbf") == 0;
+    if (mark)
+        text.erase(0, 3);
+    std::string converted;
+    bool valid = false;
+    const bool convertible = shift_jis_of(text, converted, valid);
+    if (valid && !convertible)
+        return;  // lines with such characters are reported; nothing to compare with
+    const std::string expected_bytes = valid ? converted : padding + input;
+    Read expected;
+    read_into(expected, window, reinterpret_cast<const uint8_t*>(expected_bytes.data()), expected_bytes.size(), false);
+    require_same_reading(expected, from_file, valid ? "reading the UTF-8 file" : "reading the file");
 }
 
 struct Shown {
@@ -125,7 +233,7 @@ void check_window(const MonthWindow& window, const Shown& shown, Display d, bool
 
     Read pieces;
     read_into(pieces, window, data, size, true);
-    require_same_reading(whole, pieces);
+    require_same_reading(whole, pieces, "reading in pieces");
 
     const bool input_has_escapes = std::memchr(data, '\x1b', size) != nullptr;
 
@@ -173,5 +281,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const MonthWindow whole_year{static_cast<int16_t>(year), 1, static_cast<int16_t>(year), 12};
     check_window(whole_year, Shown{year, 1, 12}, d, no_list, data, size);
+    check_file_reading(whole_year, size > 2 && (data[2] & 4) != 0, data, size);
     return 0;
 }
