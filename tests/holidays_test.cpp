@@ -441,3 +441,46 @@ TEST(HolidayOutput, PlainModeMarkersAndLists)
     ASSERT_EQ(with.size(), without.size() + 1);  // one more list row
     EXPECT_TRUE(std::equal(without.begin(), without.end() - 1, with.begin()));
 }
+
+// Short lines take a quicker road through the reader than long ones and
+// lines with comments.  Random lines read alike both ways: as they are, and
+// with a comment after them, which sends every line down the general road.
+TEST(TableReader, ShortLinesReadAsLongOnesDo)
+{
+    const std::vector<std::string> words = {
+        "0", "1", "5", "12", "13", "29", "31", "49", "89", "90", "199", "007", "32767", "65537", "-3", "+5", "1x",
+        "*", "$", "*x", "$5", "a", "s", "N", "x", "normal", "3", "4", "8", "12345678901234567", "1234567890123456",
+        sjis("元日"), "@sun", "@sat", "@hol", "@era", "\x81", "\xff",
+    };
+    const std::vector<std::string> gaps = {" ", "\t", "  ", " \t "};
+    uint32_t seed = 12345;
+    auto random = [&seed](size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<size_t>((seed >> 8) % n);
+    };
+    std::string plain, commented;
+    for (int i = 0; i < 4000; ++i) {
+        std::string line = random(4) == 0 ? gaps[random(gaps.size())] : "";
+        const size_t count = random(8);
+        for (size_t k = 0; k < count; ++k)
+            line += (k ? gaps[random(gaps.size())] : "") + words[random(words.size())];
+        plain += line + "\n";
+        commented += line + " #c\n";
+    }
+    for (const MonthWindow& window : {year_1989, december_1989_to_february_1990}) {
+        // Forty lines at a time, fewer than 100 entries, so that all are read.
+        const std::vector<std::string> lines = split_lines(plain), lines_commented = split_lines(commented);
+        for (size_t chunk = 0; chunk < lines.size(); chunk += 40) {
+            std::string a, b;
+            for (size_t i = chunk; i < chunk + 40 && i < lines.size(); ++i) {
+                a += lines[i] + "\n";
+                b += lines_commented[i] + "\n";
+            }
+            const Read fast = read(a, window);
+            const Read general = read(b, window);
+            ASSERT_EQ(fast.err, general.err) << visible(a);
+            ASSERT_EQ(fast.entries, general.entries) << visible(a);
+            ASSERT_EQ(fast.colours.saturday, general.colours.saturday);
+        }
+    }
+}

@@ -7,10 +7,8 @@ namespace {
 // entry's month is not on display.
 bool place_in_window(const MonthWindow& w, HolidayEntry& e)
 {
-    if (e.year != every_year) {
-        const int key = month_key(e.year, e.month);
-        return month_key(w.first_year, w.first_month) <= key && key <= month_key(w.last_year, w.last_month);
-    }
+    if (e.year != every_year)
+        return may_enter(w, e.year, e.month);
     if (w.first_month < w.last_month) {
         if (e.month < w.first_month || e.month > w.last_month)
             return false;
@@ -77,6 +75,8 @@ void admit_one_month(HolidayTable& table, const MonthWindow& window, HolidayEntr
 void add_holiday(HolidayTable& table, const MonthWindow& window, const HolidayEntry& entry)
 {
     if (entry.month != every_month) {
+        if (!may_enter(window, entry.year, entry.month))
+            return;
         admit_one_month(table, window, entry);
         return;
     }

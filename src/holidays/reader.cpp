@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -80,95 +83,126 @@ void directive(TableContext& ctx, const char* text, size_t length, const char* a
     }
 }
 
+// Tokens of a line's text, taken by scanning it byte by byte.
+struct TextTokens {
+    const char* p;
+    size_t next(const char*& token)
+    {
+        const size_t n = next_token(p);
+        token = p;
+        p += n;
+        return n;
+    }
+};
+
 // MONTH DATE [YEAR [NAME [SUSPEND [COLOUR]]]]; each field may be left off
 // only together with all the fields after it.  Returns the diagnostic, or
-// nullptr when the entry was handed to admission.
-const char* holiday_entry(TableContext& ctx, const char* p)
+// nullptr when the entry was handed to admission.  The first token is there.
+template <class Tokens>
+const char* holiday_entry(TableContext& ctx, Tokens& tokens)
 {
     HolidayEntry e;
     e.colour = ctx.colours.holiday;
+    const char* t;
 
-    size_t n = next_token(p);
-    if (*p == '*') {
+    size_t n = tokens.next(t);
+    if (*t == '*')
         e.month = every_month;
-    } else if ((e.month = read_number(p)) < 1) {
+    else if ((e.month = token_number(t)) < 1)
         return "bad month";
-    }
-    p += n;
 
-    if ((n = next_token(p)) == 0)
+    if ((n = tokens.next(t)) == 0)
         return "missing date";
-    if (*p == '$') {
+    if (*t == '$')
         e.day = last_day;
-    } else if ((e.day = read_number(p)) < 1) {
+    else if ((e.day = token_number(t)) < 1)
         return "bad date";
-    }
-    p += n;
 
-    if ((n = next_token(p)) != 0) {
-        if (*p != '*' && (e.year = read_number(p)) < 1)
+    n = tokens.next(t);
+    if (n != 0) {
+        if (*t != '*' && (e.year = token_number(t)) < 1)
             return "bad year";
-        p += n;
+        n = tokens.next(t);
     }
-
-    if (n != 0 && (n = next_token(p)) != 0) {
+    const char* name = t;
+    size_t name_length = 0;
+    if (n != 0) {
         if (n > name_capacity)
             return "name too long";
-        std::memcpy(e.name, p, n);
-        e.name[n] = '\0';
-        p += n;
+        name_length = n;
+        n = tokens.next(t);
     }
-
-    if (n != 0 && (n = next_token(p)) != 0) {
-        e.kind = fold_byte(*p);
+    if (n != 0) {
+        e.kind = fold_byte(*t);
         if (e.kind != 's' && e.kind != 'n' && e.kind != 'a')
             return "unknown SUSPEND";
-        p += n;
+        n = tokens.next(t);
     }
-
-    if (n != 0 && next_token(p) != 0) {
-        e.colour = read_number(p);
+    if (n != 0) {
+        e.colour = token_number(t);
         if (e.colour < 1 || e.colour > 7 || e.colour == ctx.colours.saturday)
             return "bad colour";
     }
 
-    add_holiday(ctx.table, ctx.window, e);
+    if (may_enter(ctx.window, e.year, e.month)) {
+        std::memcpy(e.name, name, name_length);
+        e.name[name_length] = '\0';
+        add_holiday(ctx.table, ctx.window, e);
+    }
     return nullptr;
 }
 
-// One line (or piece of a long line), already cut at its first "#", newline
-// or NUL byte and terminated there.
-void handle_text(TableContext& ctx, const char* text, size_t length, long long line)
+const char* holiday_entry(TableContext& ctx, const char* first)
 {
-    const char* p = text;
-    while (is_blank(*p))
-        ++p;
-    if (*p == '\0')
+    TextTokens tokens{first};
+    return holiday_entry(ctx, tokens);
+}
+
+// The text of a line ends at its first "#", newline or NUL byte.
+size_t text_length(const char* text)
+{
+    size_t n = 0;
+    while (byte_class(text[n]) != byte_end)
+        ++n;
+    return n;
+}
+
+// Directives and lines converted from UTF-8 want the line's text cut and
+// measured; holiday entries, nearly every line of a long table, are
+// tokenised straight from the piece, since tokens stop where the text ends.
+void handle_text(TableContext& ctx, char* text, const char* first, long long line)
+{
+    if (byte_class(*first) == byte_end)
         return;
-    if (ctx.marks_bad_characters && std::memchr(text, bad_character_mark, length) != nullptr) {
-        report_table_error(ctx, line, "bad character");
+    if (ctx.marks_bad_characters || *first == '@') {
+        const size_t length = text_length(text);
+        const char saved = text[length];
+        text[length] = '\0';
+        if (ctx.marks_bad_characters && std::memchr(text, bad_character_mark, length) != nullptr)
+            report_table_error(ctx, line, "bad character");
+        else if (*first == '@')
+            directive(ctx, text, length, first, line);
+        else if (const char* message = holiday_entry(ctx, first))
+            report_table_error(ctx, line, message);
+        text[length] = saved;
         return;
     }
-    if (*p == '@') {
-        directive(ctx, text, length, p, line);
-        return;
-    }
-    if (const char* message = holiday_entry(ctx, p))
+    if (const char* message = holiday_entry(ctx, first))
         report_table_error(ctx, line, message);
 }
 
 // `piece` may be followed by the next piece's first byte, or by the spare
-// byte at the end of the buffer; that byte is borrowed for the terminator
-// and given back.
+// byte at the end of the buffer; that byte is borrowed for a terminator and
+// given back.
 void handle_piece(TableContext& ctx, char* piece, size_t length, long long line)
 {
-    size_t end = 0;
-    while (end < length && piece[end] != '\0' && piece[end] != '#' && piece[end] != '\n')
-        ++end;
-    const char saved = piece[end];
-    piece[end] = '\0';
-    handle_text(ctx, piece, end, line);
-    piece[end] = saved;
+    const char saved = piece[length];
+    piece[length] = '\0';
+    const char* first = piece;
+    while (byte_class(*first) == byte_blank)
+        ++first;
+    handle_text(ctx, piece, first, line);
+    piece[length] = saved;
 }
 
 // Drops CR bytes and cuts at the first 0x1A; returns the length kept and sets
@@ -189,6 +223,81 @@ size_t filter_text_mode(char* data, size_t size, bool& ended)
     }
     return static_cast<size_t>(to - data);
 }
+
+#if defined(__SSE2__)
+// A short line, taken whole from the bits of two masks: where its first 32
+// bytes hold blanks, and where they end the text.  Nearly every line of a
+// long table is such a line, and this way each byte is looked at once, 16 at
+// a time.
+struct LineMasks {
+    uint32_t blank;
+    uint32_t end;
+};
+
+LineMasks classify(const char* p)
+{
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    auto mask = [](__m128i hits) { return static_cast<uint32_t>(_mm_movemask_epi8(hits)); };
+    auto blanks = [&](__m128i v) { return mask(_mm_or_si128(is(v, ' '), is(v, '\t'))); };
+    auto ends = [&](__m128i v) { return mask(_mm_or_si128(_mm_or_si128(is(v, '\n'), is(v, '#')), is(v, '\0'))); };
+    return LineMasks{blanks(low) | blanks(high) << 16, ends(low) | ends(high) << 16};
+}
+
+// Tokens of a line whose text ends at bit `limit` (at most 31) of the masks:
+// one bit where each token begins and one where each ends.
+struct MaskTokens {
+    const char* text;
+    unsigned limit;
+    uint32_t firsts;
+    uint32_t lasts;
+
+    MaskTokens(const char* line, uint32_t blank, unsigned end) : text(line), limit(end)
+    {
+        const uint32_t inside = ~blank & ((1u << end) - 1);
+        firsts = inside & ~(inside << 1);
+        lasts = inside & ~(inside >> 1);
+    }
+
+    size_t next(const char*& token)
+    {
+        if (firsts == 0) {
+            token = text + limit;
+            return 0;
+        }
+        const unsigned first = static_cast<unsigned>(__builtin_ctz(firsts));
+        const unsigned last = static_cast<unsigned>(__builtin_ctz(lasts));
+        firsts &= firsts - 1;
+        lasts &= lasts - 1;
+        token = text + first;
+        return last - first + 1;
+    }
+};
+
+// Handles the line at `piece` when it ends with a newline within its first
+// 32 bytes and holds no comment or NUL byte; returns its length, or 0 when
+// the line needs the general reader.  `available` bytes of text are there,
+// followed by a NUL and at least 31 readable bytes.
+size_t handle_short_line(TableContext& ctx, const char* piece, size_t available, long long line)
+{
+    const LineMasks m = classify(piece);
+    if (m.end == 0)
+        return 0;
+    const unsigned limit = static_cast<unsigned>(__builtin_ctz(m.end));
+    if (piece[limit] != '\n' || limit >= available)
+        return 0;
+    const uint32_t text = ~m.blank & ((1u << limit) - 1);
+    if (text != 0) {
+        if (piece[__builtin_ctz(text)] == '@')
+            return 0;
+        MaskTokens tokens(piece, m.blank, limit);
+        if (const char* message = holiday_entry(ctx, tokens))
+            report_table_error(ctx, line, message);
+    }
+    return limit + 1;
+}
+#endif
 
 struct MemorySource {
     const char* data;
@@ -216,15 +325,26 @@ void begin_table(TableContext& ctx)
 void read_table(TableContext& ctx, ByteSource source)
 {
     static constexpr size_t capacity = 64 * 1024;
-    char buffer[capacity + 1];  // the spare byte holds a terminator
+    static constexpr size_t padding = 32;  // a terminator, and room to look 32 bytes ahead
+    char buffer[capacity + padding];
     size_t start = 0;
     size_t end = 0;
     bool ended = false;
     long long line = 0;
+    std::memset(buffer, 0, padding);
 
     while (ctx.table.count < HolidayTable::capacity) {
         const size_t available = end - start;
         char* piece = buffer + start;
+#if defined(__SSE2__)
+        if (!ctx.marks_bad_characters) {
+            if (const size_t length = handle_short_line(ctx, piece, available, line + 1)) {
+                ++line;
+                start += length;
+                continue;
+            }
+        }
+#endif
         const void* newline = std::memchr(piece, '\n', available < piece_max ? available : piece_max);
         size_t length;
         if (newline != nullptr) {
@@ -239,6 +359,7 @@ void read_table(TableContext& ctx, ByteSource source)
             if (n == 0)
                 ended = true;
             end += filter_text_mode(buffer + end, n, ended);
+            std::memset(buffer + end, 0, padding);
             continue;
         } else if (available == 0) {
             break;

@@ -42,6 +42,17 @@ struct MonthWindow {
     int16_t last_month = 12;
 };
 
+// Whether a parsed entry can enter the table at all: every-year and
+// every-month entries can, an entry of a given year only when its month is on
+// display.  Most lines of a long table fail this, so it is kept cheap.
+inline bool may_enter(const MonthWindow& w, int year, int month)
+{
+    if (year == every_year || month == every_month)
+        return true;
+    const int key = year * 16 + month;
+    return w.first_year * 16 + w.first_month <= key && key <= w.last_year * 16 + w.last_month;
+}
+
 // Admits one parsed entry: expands every-month entries, keeps what falls in
 // the window, gives every-year entries their year, resolves the last day and
 // applies the entry's rule for Sundays and taken dates.

@@ -38,7 +38,8 @@ struct Column {
     int first_weekday;
     int length;
     bool holds_today;
-    int day;  // the next day to print
+    int day;         // the next day to print
+    int8_t colour[32];  // of each date, from day_colours
 };
 
 // Marker state: whether the previous cell of the row was a holiday cell.
@@ -77,10 +78,26 @@ bool print_day_cell(OutBuf& out, const Display& d, RowState& row, int day, int l
     return false;
 }
 
-bool print_column_cell(OutBuf& out, const Display& d, const HolidayTable& table, RowState& row, Column& c)
+// The colour of each date of a column: the holiday admitted last on it, else
+// the Sunday or Saturday colour, else 0.  Worked out once a month rather than
+// by searching the table for every cell.
+void day_colours(const Display& d, const HolidayTable& table, Column& c)
+{
+    for (int day = 1; day <= c.length; ++day) {
+        const int position = (c.first_weekday + day - 1) % 7;
+        c.colour[day] = static_cast<int8_t>(position == 0 ? d.colours.sunday : position == 6 ? d.colours.saturday : 0);
+    }
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.year == c.year && e.month == c.month && e.day >= 1 && e.day <= c.length)
+            c.colour[e.day] = static_cast<int8_t>(e.colour);
+    }
+}
+
+bool print_column_cell(OutBuf& out, const Display& d, RowState& row, Column& c)
 {
     const int day = c.day++;
-    const int colour = day <= c.length ? day_colour(d, table, c.year, c.month, day) : 0;
+    const int colour = day <= c.length ? c.colour[day] : 0;
     const bool today = c.holds_today && day == d.today_day;
     return print_day_cell(out, d, row, day, c.length, colour, today);
 }
@@ -138,7 +155,7 @@ bool print_next_holiday(OutBuf& out, const Display& d, HolidayTable& table, int 
     return false;
 }
 
-void print_grid(OutBuf& out, const Display& d, const HolidayTable& table, Column (&columns)[column_count])
+void print_grid(OutBuf& out, const Display& d, Column (&columns)[column_count])
 {
     // The first row starts each month under the weekday of its 1st.
     RowState row;
@@ -146,7 +163,7 @@ void print_grid(OutBuf& out, const Display& d, const HolidayTable& table, Column
     for (Column& c : columns) {
         put_spaces(out, 3 * c.first_weekday);
         for (int position = c.first_weekday; position < 7; ++position)
-            print_column_cell(out, d, table, row, c);
+            print_column_cell(out, d, row, c);
         print_marker(out, d, row, 0);
         put_char(out, ' ');
     }
@@ -160,7 +177,7 @@ void print_grid(OutBuf& out, const Display& d, const HolidayTable& table, Column
         put_spaces(out, 6);
         for (Column& c : columns) {
             for (int position = 0; position < 7; ++position)
-                all_blank &= print_column_cell(out, d, table, row, c);
+                all_blank &= print_column_cell(out, d, row, c);
             print_marker(out, d, row, 0);
             put_char(out, ' ');
         }
@@ -205,23 +222,6 @@ void set_attribute(OutBuf& out, const Display& d, int mode, int colour)
     put(out, sequence, static_cast<size_t>(n));
 }
 
-int day_colour(const Display& d, const HolidayTable& table, int year, int month, int day)
-{
-    for (int i = table.count - 1; i >= 0; --i) {
-        const HolidayEntry& e = table.entries[i];
-        if (e.year == year && e.month == month && e.day == day)
-            return e.colour;
-    }
-    switch (weekday(year, month, day)) {
-    case 0:
-        return d.colours.sunday;
-    case 6:
-        return d.colours.saturday;
-    default:
-        return 0;
-    }
-}
-
 void print_block(OutBuf& out, const Display& d, HolidayTable& table, int year, int first_month)
 {
     print_month_titles(out, d, first_month);
@@ -234,13 +234,14 @@ void print_block(OutBuf& out, const Display& d, HolidayTable& table, int year, i
         c.length = days_in_month(year, first_month);
         c.holds_today = year == d.today_year && first_month == d.today_month;
         c.day = 1;
+        day_colours(d, table, c);
         if (++first_month > 12) {
             first_month = 1;
             ++year;
         }
     }
 
-    print_grid(out, d, table, columns);
+    print_grid(out, d, columns);
     if (!d.no_list)
         print_holiday_list(out, d, table, columns);
 }

@@ -26,10 +26,6 @@ constexpr int attr_blink = 3;
 // One select-graphic-rendition sequence; nothing in plain mode.
 void set_attribute(OutBuf& out, const Display& d, int mode, int colour);
 
-// Colour of a date: the latest-admitted holiday on it, else the Sunday or
-// Saturday colour, else 0.
-int day_colour(const Display& d, const HolidayTable& table, int year, int month, int day);
-
 // The block of the three months starting at (year since 1900, first month).
 void print_block(OutBuf& out, const Display& d, HolidayTable& table, int year, int first_month);
 
