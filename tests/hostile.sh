@@ -34,7 +34,7 @@ check() {
         fail "$name: sanitizer report:"
         head -30 err
     fi
-    [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want"
+    [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want; standard error: $(head -c 300 err)"
 }
 
 # The output is a calendar: the header, then plain rows of 75 or 76 bytes.

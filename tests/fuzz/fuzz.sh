@@ -4,6 +4,8 @@
 # Each target grows its own corpus under BUILD_DIR/fuzz/corpus, starting from
 # the seeds in tests/fuzz/corpus, which it only reads; the input of a crash
 # is written to BUILD_DIR/fuzz/crashes.  Exits 1 when any target found one.
+# A crash input becomes a test once its fault is fixed: put it in
+# tests/fuzz/regressions/TARGET/, which every build replays.
 set -u
 build=$(realpath "$1")
 duration=$2
