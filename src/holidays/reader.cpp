@@ -101,26 +101,21 @@ struct TextTokens {
 template <class Tokens>
 const char* holiday_entry(TableContext& ctx, Tokens& tokens)
 {
-    HolidayEntry e;
-    e.colour = ctx.colours.holiday;
     const char* t;
-
     size_t n = tokens.next(t);
-    if (*t == '*')
-        e.month = every_month;
-    else if ((e.month = token_number(t)) < 1)
+    int16_t month = every_month;
+    if (*t != '*' && (month = token_number(t)) < 1)
         return "bad month";
 
     if ((n = tokens.next(t)) == 0)
         return "missing date";
-    if (*t == '$')
-        e.day = last_day;
-    else if ((e.day = token_number(t)) < 1)
+    int16_t day = last_day;
+    if (*t != '$' && (day = token_number(t)) < 1)
         return "bad date";
 
-    n = tokens.next(t);
-    if (n != 0) {
-        if (*t != '*' && (e.year = token_number(t)) < 1)
+    int16_t year = every_year;
+    if ((n = tokens.next(t)) != 0) {
+        if (*t != '*' && (year = token_number(t)) < 1)
             return "bad year";
         n = tokens.next(t);
     }
@@ -132,19 +127,28 @@ const char* holiday_entry(TableContext& ctx, Tokens& tokens)
         name_length = n;
         n = tokens.next(t);
     }
+    char kind = 's';
     if (n != 0) {
-        e.kind = fold_byte(*t);
-        if (e.kind != 's' && e.kind != 'n' && e.kind != 'a')
+        kind = fold_byte(*t);
+        if (kind != 's' && kind != 'n' && kind != 'a')
             return "unknown SUSPEND";
         n = tokens.next(t);
     }
+    int16_t colour = ctx.colours.holiday;
     if (n != 0) {
-        e.colour = token_number(t);
-        if (e.colour < 1 || e.colour > 7 || e.colour == ctx.colours.saturday)
+        colour = token_number(t);
+        if (colour < 1 || colour > 7 || colour == ctx.colours.saturday)
             return "bad colour";
     }
 
-    if (may_enter(ctx.window, e.year, e.month)) {
+    // Most lines of a long table name a year not on display.
+    if (may_enter(ctx.window, year, month)) {
+        HolidayEntry e;
+        e.year = year;
+        e.month = month;
+        e.day = day;
+        e.colour = colour;
+        e.kind = kind;
         std::memcpy(e.name, name, name_length);
         e.name[name_length] = '\0';
         add_holiday(ctx.table, ctx.window, e);

@@ -3,20 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-void put(OutBuf& out, const char* text, size_t size)
-{
-    if (size > OutBuf::capacity - out.length) {
-        out.overflow = true;
-        return;
-    }
-    std::memcpy(out.data + out.length, text, size);
-    out.length += size;
-}
-
-void put(OutBuf& out, const char* text) { put(out, text, std::strlen(text)); }
-
-void put_char(OutBuf& out, char c) { put(out, &c, 1); }
-
 void put_spaces(OutBuf& out, int count)
 {
     static constexpr char blanks[] = "                                ";

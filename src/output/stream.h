@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 // Writes all `size` bytes or fails; returns 0, or an errno value on failure.
 struct Writer {
@@ -21,9 +22,28 @@ struct OutBuf {
     bool overflow = false;
 };
 
-void put(OutBuf& out, const char* text, size_t size);
-void put(OutBuf& out, const char* text);
-void put_char(OutBuf& out, char c);
+// Inline: a calendar is a few thousand of these small appends.
+inline void put(OutBuf& out, const char* text, size_t size)
+{
+    if (size > OutBuf::capacity - out.length) {
+        out.overflow = true;
+        return;
+    }
+    std::memcpy(out.data + out.length, text, size);
+    out.length += size;
+}
+
+inline void put(OutBuf& out, const char* text) { put(out, text, std::strlen(text)); }
+
+inline void put_char(OutBuf& out, char c)
+{
+    if (out.length == OutBuf::capacity) {
+        out.overflow = true;
+        return;
+    }
+    out.data[out.length++] = c;
+}
+
 void put_spaces(OutBuf& out, int count);
 // A number right-aligned in `width` bytes, as printf's "%*d" writes it.
 void put_number(OutBuf& out, int value, int width);
