@@ -195,9 +195,8 @@ void handle_text(TableContext& ctx, char* text, const char* first, long long lin
         report_table_error(ctx, line, message);
 }
 
-// `piece` may be followed by the next piece's first byte, or by the spare
-// byte at the end of the buffer; that byte is borrowed for a terminator and
-// given back.
+// `piece` is followed by the next piece's first byte or by the buffer's
+// padding; that byte is borrowed for a terminator and given back.
 void handle_piece(TableContext& ctx, char* piece, size_t length, long long line)
 {
     const char saved = piece[length];
