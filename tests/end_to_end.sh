@@ -3,29 +3,7 @@
 # faketime), the real environment, standard streams and exit statuses.
 # Usage: end_to_end.sh ROVI_BINARY TESTS_DIR
 set -u
-rovi=$(realpath "$1")
-tests=$(realpath "$2")
-failures=0
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
-cd "$work" || exit 1
-
-# libfaketime and a sanitizer runtime both want to come first.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-unset ROVI ROVI_CHARSET NO_COLOR
-command -v faketime >/dev/null || { echo "faketime is not installed (Debian package faketime)"; exit 1; }
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# check NAME EXPECTED-STATUS COMMAND...: runs the command, keeping its output
-# in out and err.
-check() {
-    local name=$1 want=$2
-    shift 2
-    "$@" >out 2>err
-    local got=$?
-    [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want"
-}
+. "$(dirname "$0")/lib.sh" "$@"
 
 same_file() {  # NAME EXPECTED ACTUAL
     cmp -s "$2" "$3" || fail "$1: output differs from $(basename "$2"); first difference: $(cmp "$2" "$3" 2>&1 | head -1)"
@@ -90,8 +68,4 @@ fi
 check "directory named rovitab" 0 env ROVI="$work/dirtable" "$rovi" -d 1 90
 [ -s err ] && fail "directory named rovitab: a message was printed"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures end-to-end check(s) failed"
-    exit 1
-fi
-echo "all end-to-end checks passed"
+finish end-to-end

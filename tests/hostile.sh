@@ -6,36 +6,8 @@
 # build no sanitizer report.
 # Usage: hostile.sh ROVI_BINARY TESTS_DIR
 set -u
-rovi=$(realpath "$1")
-tests=$(realpath "$2")
-failures=0
-work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+. "$(dirname "$0")/lib.sh" "$@"
 chmod 755 "$work"  # another user reads through it in the unreadable-table case
-cd "$work" || exit 1
-
-# A sanitizer report ends the program with status 86, which rovi never uses.
-# libfaketime and a sanitizer runtime both want to come first.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86:verify_asan_link_order=0
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86:print_stacktrace=1
-unset ROVI ROVI_CHARSET NO_COLOR
-command -v faketime >/dev/null || { echo "faketime is not installed (Debian package faketime)"; exit 1; }
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# check NAME EXPECTED-STATUS COMMAND...: runs the command with its output in
-# out and err, and fails on a sanitizer report or another status.
-check() {
-    local name=$1 want=$2
-    shift 2
-    "$@" >out 2>err
-    local got=$?
-    if grep -q -E 'Sanitizer|runtime error:' err; then
-        fail "$name: sanitizer report:"
-        head -30 err
-    fi
-    [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want; standard error: $(head -c 300 err)"
-}
 
 # The output is a calendar: the header, then plain rows of 75 or 76 bytes.
 is_plain_calendar() {
@@ -168,8 +140,4 @@ cp out today-utf8.out
 check "no UTF-8 in UTF-8 mode" 0 at env ROVI_CHARSET=utf-8 "$rovi" -d $'\xc3\x28' $'\xed\xa0\x80' $'\xf8\x88\x80\x80\x80'
 same_as "no UTF-8 in UTF-8 mode" today-utf8.out
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures hostile-input check(s) failed"
-    exit 1
-fi
-echo "all hostile-input checks passed"
+finish hostile-input

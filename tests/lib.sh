@@ -1,0 +1,43 @@
+# Shared by the shell tests of the built binary; sourced, with the test's
+# own arguments, as:  . "$(dirname "$0")/lib.sh" ROVI_BINARY TESTS_DIR
+# Sets rovi, tests and failures, moves into a fresh directory that goes when
+# the test ends, and gives fail, check and finish.
+rovi=$(realpath "$1")
+tests=$(realpath "$2")
+failures=0
+work=$(mktemp -d)
+trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+# A sanitizer report ends the program with status 86, which rovi never uses.
+# libfaketime and a sanitizer runtime both want to come first.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86:verify_asan_link_order=0
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86:print_stacktrace=1
+unset ROVI ROVI_CHARSET NO_COLOR
+command -v faketime >/dev/null || { echo "faketime is not installed (Debian package faketime)"; exit 1; }
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# check NAME EXPECTED-STATUS COMMAND...: runs the command with its output in
+# out and err, and fails on a sanitizer report or another status.
+check() {
+    local name=$1 want=$2
+    shift 2
+    "$@" >out 2>err
+    local got=$?
+    if grep -q -E 'Sanitizer|runtime error:' err; then
+        fail "$name: sanitizer report:"
+        head -30 err
+    fi
+    [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want; standard error: $(head -c 300 err)"
+}
+
+# finish WHAT: the test's verdict and exit status.
+finish() {
+    if [ "$failures" -gt 0 ]; then
+        echo "$failures $1 check(s) failed"
+        exit 1
+    fi
+    echo "all $1 checks passed"
+    exit 0
+}
