@@ -75,8 +75,6 @@ void admit_one_month(HolidayTable& table, const MonthWindow& window, HolidayEntr
 void add_holiday(HolidayTable& table, const MonthWindow& window, const HolidayEntry& entry)
 {
     if (entry.month != every_month) {
-        if (!may_enter(window, entry.year, entry.month))
-            return;
         admit_one_month(table, window, entry);
         return;
     }

@@ -158,7 +158,7 @@ void load_holiday_table(TableContext& ctx, const TableFile& file)
     char path[PATH_MAX];
     if (!table_path(file.dir, file.dir_length, file.fold_dir, path, sizeof path))
         return;
-    const int fd = open_table(path);
+    int fd = open_table(path);
     if (fd < 0)
         return;
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
@@ -171,8 +171,7 @@ void load_holiday_table(TableContext& ctx, const TableFile& file)
         ctx.marks_bad_characters = false;
         iconv_close(cd);
     } else {
-        int fd_copy = fd;
-        read_table(ctx, ByteSource{fill_from_file, &fd_copy});
+        read_table(ctx, ByteSource{fill_from_file, &fd});
     }
     ::close(fd);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "calendar/days.h"
+
 // Open values used while an entry is parsed; admission resolves them.
 constexpr int16_t every_year = -1;
 constexpr int16_t every_month = -1;
@@ -49,8 +51,8 @@ inline bool may_enter(const MonthWindow& w, int year, int month)
 {
     if (year == every_year || month == every_month)
         return true;
-    const int key = year * 16 + month;
-    return w.first_year * 16 + w.first_month <= key && key <= w.last_year * 16 + w.last_month;
+    const int key = month_key(year, month);
+    return month_key(w.first_year, w.first_month) <= key && key <= month_key(w.last_year, w.last_month);
 }
 
 // Admits one parsed entry: expands every-month entries, keeps what falls in
