@@ -83,66 +83,109 @@ void directive(TableContext& ctx, const char* text, size_t length, const char* a
     }
 }
 
+// The months of the window as a range of month keys, worked out once for the
+// whole table: the test every line of a long table goes through.
+struct KeyRange {
+    int first;
+    unsigned span;
+};
+
+KeyRange key_range(const MonthWindow& w)
+{
+    const int first = month_key(w.first_year, w.first_month);
+    return KeyRange{first, static_cast<unsigned>(month_key(w.last_year, w.last_month) - first)};
+}
+
+// may_enter with the range at hand.  Parsed years and months are at least 1
+// unless open (-1), so one test of the sign finds either open value.
+bool may_enter(const KeyRange& r, int16_t year, int16_t month)
+{
+    return (year | month) < 0 || static_cast<unsigned>(month_key(year, month) - r.first) <= r.span;
+}
+
+// SUSPEND kinds by a token's first byte, either case; 0 for anything else.
+struct SuspendKinds {
+    char of[256];
+};
+
+constexpr SuspendKinds make_suspend_kinds()
+{
+    SuspendKinds k{};
+    for (const char c : "sna") {
+        if (c != '\0') {
+            k.of[static_cast<unsigned char>(c)] = c;
+            k.of[static_cast<unsigned char>(c - ('a' - 'A'))] = c;
+        }
+    }
+    return k;
+}
+
+constexpr SuspendKinds suspend_kinds = make_suspend_kinds();
+
 // Tokens of a line's text, taken by scanning it byte by byte.
 struct TextTokens {
     const char* p;
-    size_t next(const char*& token)
+    size_t last = 0;
+
+    bool next(const char*& token)
     {
-        const size_t n = next_token(p);
+        last = next_token(p);
         token = p;
-        p += n;
-        return n;
+        p += last;
+        return last != 0;
     }
+    // The length of the token `next` gave last.
+    size_t length() const { return last; }
 };
 
 // MONTH DATE [YEAR [NAME [SUSPEND [COLOUR]]]]; each field may be left off
 // only together with all the fields after it.  Returns the diagnostic, or
 // nullptr when the entry was handed to admission.  The first token is there.
 template <class Tokens>
-const char* holiday_entry(TableContext& ctx, Tokens& tokens)
+const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tokens)
 {
     const char* t;
-    size_t n = tokens.next(t);
+    tokens.next(t);
     int16_t month = every_month;
     if (*t != '*' && (month = token_number(t)) < 1)
         return "bad month";
 
-    if ((n = tokens.next(t)) == 0)
+    if (!tokens.next(t))
         return "missing date";
     int16_t day = last_day;
     if (*t != '$' && (day = token_number(t)) < 1)
         return "bad date";
 
     int16_t year = every_year;
-    if ((n = tokens.next(t)) != 0) {
+    bool more = tokens.next(t);
+    if (more) {
         if (*t != '*' && (year = token_number(t)) < 1)
             return "bad year";
-        n = tokens.next(t);
+        more = tokens.next(t);
     }
     const char* name = t;
     size_t name_length = 0;
-    if (n != 0) {
-        if (n > name_capacity)
+    if (more) {
+        name_length = tokens.length();
+        if (name_length > name_capacity)
             return "name too long";
-        name_length = n;
-        n = tokens.next(t);
+        more = tokens.next(t);
     }
     char kind = 's';
-    if (n != 0) {
-        kind = fold_byte(*t);
-        if (kind != 's' && kind != 'n' && kind != 'a')
+    if (more) {
+        if ((kind = suspend_kinds.of[static_cast<unsigned char>(*t)]) == 0)
             return "unknown SUSPEND";
-        n = tokens.next(t);
+        more = tokens.next(t);
     }
     int16_t colour = ctx.colours.holiday;
-    if (n != 0) {
+    if (more) {
         colour = token_number(t);
         if (colour < 1 || colour > 7 || colour == ctx.colours.saturday)
             return "bad colour";
     }
 
     // Most lines of a long table name a year not on display.
-    if (may_enter(ctx.window, year, month)) {
+    if (may_enter(window, year, month)) {
         HolidayEntry e;
         e.year = year;
         e.month = month;
@@ -156,10 +199,10 @@ const char* holiday_entry(TableContext& ctx, Tokens& tokens)
     return nullptr;
 }
 
-const char* holiday_entry(TableContext& ctx, const char* first)
+const char* holiday_entry(TableContext& ctx, const KeyRange& window, const char* first)
 {
     TextTokens tokens{first};
-    return holiday_entry(ctx, tokens);
+    return holiday_entry(ctx, window, tokens);
 }
 
 // The text of a line ends at its first "#", newline or NUL byte.
@@ -174,7 +217,7 @@ size_t text_length(const char* text)
 // Directives and lines converted from UTF-8 want the line's text cut and
 // measured; holiday entries, nearly every line of a long table, are
 // tokenised straight from the piece, since tokens stop where the text ends.
-void handle_text(TableContext& ctx, char* text, const char* first, long long line)
+void handle_text(TableContext& ctx, const KeyRange& window, char* text, const char* first, long long line)
 {
     if (byte_class(*first) == byte_end)
         return;
@@ -186,25 +229,25 @@ void handle_text(TableContext& ctx, char* text, const char* first, long long lin
             report_table_error(ctx, line, "bad character");
         else if (*first == '@')
             directive(ctx, text, length, first, line);
-        else if (const char* message = holiday_entry(ctx, first))
+        else if (const char* message = holiday_entry(ctx, window, first))
             report_table_error(ctx, line, message);
         text[length] = saved;
         return;
     }
-    if (const char* message = holiday_entry(ctx, first))
+    if (const char* message = holiday_entry(ctx, window, first))
         report_table_error(ctx, line, message);
 }
 
 // `piece` is followed by the next piece's first byte or by the buffer's
 // padding; that byte is borrowed for a terminator and given back.
-void handle_piece(TableContext& ctx, char* piece, size_t length, long long line)
+void handle_piece(TableContext& ctx, const KeyRange& window, char* piece, size_t length, long long line)
 {
     const char saved = piece[length];
     piece[length] = '\0';
     const char* first = piece;
     while (byte_class(*first) == byte_blank)
         ++first;
-    handle_text(ctx, piece, first, line);
+    handle_text(ctx, window, piece, first, line);
     piece[length] = saved;
 }
 
@@ -249,40 +292,39 @@ LineMasks classify(const char* p)
 }
 
 // Tokens of a line whose text ends at bit `limit` (at most 31) of the masks:
-// one bit where each token begins and one where each ends.
+// a bit where each token begins.  Only a name needs its length, so a token's
+// end is looked for only when asked.
 struct MaskTokens {
     const char* text;
-    unsigned limit;
     uint32_t firsts;
-    uint32_t lasts;
+    uint32_t stops;  // blanks, and the end of the text
+    unsigned limit;
+    unsigned last = 0;
 
-    MaskTokens(const char* line, uint32_t blank, unsigned end) : text(line), limit(end)
+    MaskTokens(const char* line, uint32_t text_bits, uint32_t blank, unsigned end)
+        : text(line), firsts(text_bits & ~(text_bits << 1)), stops(blank | 1u << end), limit(end)
     {
-        const uint32_t inside = ~blank & ((1u << end) - 1);
-        firsts = inside & ~(inside << 1);
-        lasts = inside & ~(inside >> 1);
     }
 
-    size_t next(const char*& token)
+    bool next(const char*& token)
     {
         if (firsts == 0) {
             token = text + limit;
-            return 0;
+            return false;
         }
-        const unsigned first = static_cast<unsigned>(__builtin_ctz(firsts));
-        const unsigned last = static_cast<unsigned>(__builtin_ctz(lasts));
+        last = static_cast<unsigned>(__builtin_ctz(firsts));
         firsts &= firsts - 1;
-        lasts &= lasts - 1;
-        token = text + first;
-        return last - first + 1;
+        token = text + last;
+        return true;
     }
+    size_t length() const { return static_cast<size_t>(__builtin_ctz(stops >> last)); }
 };
 
 // Handles the line at `piece` when it ends with a newline within its first
 // 32 bytes and holds no comment or NUL byte; returns its length, or 0 when
 // the line needs the general reader.  `available` bytes of text are there,
 // followed by a NUL and at least 31 readable bytes.
-size_t handle_short_line(TableContext& ctx, const char* piece, size_t available, long long line)
+size_t handle_short_line(TableContext& ctx, const KeyRange& window, const char* piece, size_t available, long long line)
 {
     const LineMasks m = classify(piece);
     if (m.end == 0)
@@ -294,8 +336,8 @@ size_t handle_short_line(TableContext& ctx, const char* piece, size_t available,
     if (text != 0) {
         if (piece[__builtin_ctz(text)] == '@')
             return 0;
-        MaskTokens tokens(piece, m.blank, limit);
-        if (const char* message = holiday_entry(ctx, tokens))
+        MaskTokens tokens(piece, text, m.blank, limit);
+        if (const char* message = holiday_entry(ctx, window, tokens))
             report_table_error(ctx, line, message);
     }
     return limit + 1;
@@ -334,6 +376,7 @@ void read_table(TableContext& ctx, ByteSource source)
     size_t end = 0;
     bool ended = false;
     long long line = 0;
+    const KeyRange window = key_range(ctx.window);
     std::memset(buffer, 0, padding);
 
     while (ctx.table.count < HolidayTable::capacity) {
@@ -341,7 +384,7 @@ void read_table(TableContext& ctx, ByteSource source)
         char* piece = buffer + start;
 #if defined(__SSE2__)
         if (!ctx.marks_bad_characters) {
-            if (const size_t length = handle_short_line(ctx, piece, available, line + 1)) {
+            if (const size_t length = handle_short_line(ctx, window, piece, available, line + 1)) {
                 ++line;
                 start += length;
                 continue;
@@ -369,7 +412,7 @@ void read_table(TableContext& ctx, ByteSource source)
         } else {
             length = available;
         }
-        handle_piece(ctx, piece, length, ++line);
+        handle_piece(ctx, window, piece, length, ++line);
         start += length;
     }
 }
