@@ -32,13 +32,94 @@ constexpr char saturday_name[] = "\x93\x79";                                    
 
 constexpr int column_count = 3;
 
+// SGR modes of `attribute`.
+constexpr int attr_colour = 1;
+constexpr int attr_reverse = 2;
+constexpr int attr_blink = 3;
+
+// One line of output, formatted with plain stores and then appended to the
+// calendar in one piece.  The widest line rovi prints, a grid row with every
+// cell coloured, takes under 300 bytes; the rest of `room` lets a fixed-size
+// store of blanks run past what it means to write.
+struct Line {
+    static constexpr size_t room = 512;
+    char data[room];
+    char* p = data;
+};
+
+void flush(OutBuf& out, Line& l)
+{
+    put(out, l.data, static_cast<size_t>(l.p - l.data));
+    l.p = l.data;
+}
+
+void text(Line& l, const char* bytes, size_t size)
+{
+    std::memcpy(l.p, bytes, size);
+    l.p += size;
+}
+
+void spaces(Line& l, int count)
+{
+    static constexpr char blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (; count > 0; count -= 32) {
+        std::memcpy(l.p, blanks, sizeof blanks);
+        l.p += count < 32 ? count : 32;
+    }
+}
+
+// "%2d" of 0-99, the only numbers a block shows.
+struct TwoDigits {
+    char of[100][2];
+};
+
+constexpr TwoDigits make_two_digits()
+{
+    TwoDigits t{};
+    for (int v = 0; v < 100; ++v) {
+        t.of[v][0] = v < 10 ? ' ' : static_cast<char>('0' + v / 10);
+        t.of[v][1] = static_cast<char>('0' + v % 10);
+    }
+    return t;
+}
+
+constexpr TwoDigits two_digits = make_two_digits();
+
+void number(Line& l, int value)
+{
+    std::memcpy(l.p, two_digits.of[value], 2);
+    l.p += 2;
+}
+
+// One select-graphic-rendition sequence; nothing in plain mode.
+void attribute(Line& l, const Display& d, int mode, int colour)
+{
+    if (d.plain)
+        return;
+    char* p = l.p;
+    *p++ = esc;
+    *p++ = '[';
+    if (colour != 0) {
+        *p++ = '3';
+        *p++ = static_cast<char>('0' + colour);
+    }
+    if (mode != attr_colour) {
+        if (colour != 0)
+            *p++ = ';';
+        *p++ = mode == attr_reverse ? '7' : '5';
+    }
+    *p++ = 'm';
+    l.p = p;
+}
+
 struct Column {
     int year;
     int month;
     int first_weekday;
     int length;
-    bool holds_today;
-    int day;         // the next day to print
+    int today;          // the date that blinks, 0 when today is in another month
+    int day;            // the next day to print
     int8_t colour[32];  // of each date, from day_colours
 };
 
@@ -47,35 +128,19 @@ struct RowState {
     bool previous_holiday = false;
 };
 
-void print_marker(OutBuf& out, const Display& d, RowState& row, int colour)
+void marker(Line& l, const Display& d, RowState& row, int colour)
 {
     // Saturdays in the Saturday colour are not holiday cells, Sundays are.
     const bool holiday = colour != 0 && colour != d.colours.saturday;
-    char marker = ' ';
+    char m = ' ';
     if (d.plain) {
         if (holiday)
-            marker = row.previous_holiday ? '=' : '(';
+            m = row.previous_holiday ? '=' : '(';
         else if (row.previous_holiday)
-            marker = ')';
+            m = ')';
     }
-    put_char(out, marker);
+    *l.p++ = m;
     row.previous_holiday = holiday;
-}
-
-// True when the day lies past the end of its month (a blank cell).
-bool print_day_cell(OutBuf& out, const Display& d, RowState& row, int day, int length, int colour, bool today)
-{
-    if (day > length) {
-        print_marker(out, d, row, 0);
-        put_spaces(out, 2);
-        return true;
-    }
-    print_marker(out, d, row, colour);
-    set_attribute(out, d, today ? attr_blink : attr_colour, colour);
-    put_number(out, day, 2);
-    if (today || colour != 0)
-        set_attribute(out, d, attr_colour, 0);
-    return false;
 }
 
 // The colour of each date of a column: the holiday admitted last on it, else
@@ -94,39 +159,52 @@ void day_colours(const Display& d, const HolidayTable& table, Column& c)
     }
 }
 
-bool print_column_cell(OutBuf& out, const Display& d, RowState& row, Column& c)
+// The column's next cell; true when it lay past the end of its month.
+bool column_cell(Line& l, const Display& d, RowState& row, Column& c)
 {
     const int day = c.day++;
-    const int colour = day <= c.length ? c.colour[day] : 0;
-    const bool today = c.holds_today && day == d.today_day;
-    return print_day_cell(out, d, row, day, c.length, colour, today);
+    if (day > c.length) {
+        marker(l, d, row, 0);
+        spaces(l, 2);
+        return true;
+    }
+    const int colour = c.colour[day];
+    const bool today = day == c.today;
+    marker(l, d, row, colour);
+    attribute(l, d, today ? attr_blink : attr_colour, colour);
+    number(l, day);
+    if (today || colour != 0)
+        attribute(l, d, attr_colour, 0);
+    return false;
 }
 
 void print_month_titles(OutBuf& out, const Display& d, int month)
 {
-    put_spaces(out, 7);
+    Line l;
+    spaces(l, 7);
     for (int i = 0; i < column_count; ++i, month = month % 12 + 1) {
-        set_attribute(out, d, attr_reverse, 6);
-        put(out, month == 10 && d.izumo ? izumo_october : month_titles[month], 20);
-        set_attribute(out, d, attr_colour, 0);
-        put_spaces(out, 3);
+        attribute(l, d, attr_reverse, 6);
+        text(l, month == 10 && d.izumo ? izumo_october : month_titles[month], 20);
+        attribute(l, d, attr_colour, 0);
+        spaces(l, 3);
     }
-    put(out, "\n       ");
+    text(l, "\n       ", 8);
     for (int i = 0; i < column_count; ++i) {
-        set_attribute(out, d, attr_colour, d.colours.sunday);
-        put(out, sunday_name, 2);
-        set_attribute(out, d, attr_colour, 0);
-        put(out, weekday_names, 16);
-        set_attribute(out, d, attr_colour, d.colours.saturday);
-        put(out, saturday_name, 2);
-        set_attribute(out, d, attr_colour, 0);
-        put_spaces(out, 3);
+        attribute(l, d, attr_colour, d.colours.sunday);
+        text(l, sunday_name, 2);
+        attribute(l, d, attr_colour, 0);
+        text(l, weekday_names, 16);
+        attribute(l, d, attr_colour, d.colours.saturday);
+        text(l, saturday_name, 2);
+        attribute(l, d, attr_colour, 0);
+        spaces(l, 3);
     }
-    put_char(out, '\n');
+    *l.p++ = '\n';
+    flush(out, l);
 }
 
 // True when the month had no unlisted holiday left (the column is blank).
-bool print_next_holiday(OutBuf& out, const Display& d, HolidayTable& table, int year, int month)
+bool next_holiday(Line& l, const Display& d, HolidayTable& table, int year, int month)
 {
     // On equal days the entry earliest in the table wins; days of 99 and
     // above are never listed.
@@ -140,17 +218,17 @@ bool print_next_holiday(OutBuf& out, const Display& d, HolidayTable& table, int 
         }
     }
     if (best == nullptr) {
-        put_spaces(out, 21);
+        spaces(l, 21);
         return true;
     }
-    set_attribute(out, d, attr_reverse, best->colour);
-    put_number(out, best->month, 2);
-    put_char(out, '/');
-    put_number(out, best->day, 2);
-    set_attribute(out, d, attr_colour, 0);
+    attribute(l, d, attr_reverse, best->colour);
+    number(l, month);
+    *l.p++ = '/';
+    number(l, best_day);
+    attribute(l, d, attr_colour, 0);
     const size_t name_length = std::strlen(best->name);
-    put_spaces(out, 16 - static_cast<int>(name_length));
-    put(out, best->name, name_length);
+    spaces(l, 16 - static_cast<int>(name_length));
+    text(l, best->name, name_length);
     best->listed = 1;
     return false;
 }
@@ -158,69 +236,59 @@ bool print_next_holiday(OutBuf& out, const Display& d, HolidayTable& table, int 
 void print_grid(OutBuf& out, const Display& d, Column (&columns)[column_count])
 {
     // The first row starts each month under the weekday of its 1st.
+    Line l;
     RowState row;
-    put_spaces(out, 6);
+    spaces(l, 6);
     for (Column& c : columns) {
-        put_spaces(out, 3 * c.first_weekday);
+        spaces(l, 3 * c.first_weekday);
         for (int position = c.first_weekday; position < 7; ++position)
-            print_column_cell(out, d, row, c);
-        print_marker(out, d, row, 0);
-        put_char(out, ' ');
+            column_cell(l, d, row, c);
+        marker(l, d, row, 0);
+        *l.p++ = ' ';
     }
-    put_char(out, '\n');
+    *l.p++ = '\n';
+    flush(out, l);
 
     // Further rows until one in which every cell lay past its month's end.
     bool all_blank = false;
     while (!all_blank) {
         row = RowState{};
         all_blank = true;
-        put_spaces(out, 6);
+        spaces(l, 6);
         for (Column& c : columns) {
             for (int position = 0; position < 7; ++position)
-                all_blank &= print_column_cell(out, d, row, c);
-            print_marker(out, d, row, 0);
-            put_char(out, ' ');
+                all_blank &= column_cell(l, d, row, c);
+            marker(l, d, row, 0);
+            *l.p++ = ' ';
         }
-        put_char(out, '\n');
+        *l.p++ = '\n';
+        flush(out, l);
     }
 }
 
 void print_holiday_list(OutBuf& out, const Display& d, HolidayTable& table, const Column (&columns)[column_count])
 {
+    Line l;
     bool all_blank = false;
     while (!all_blank) {
         all_blank = true;
-        put_spaces(out, 6);
+        spaces(l, 6);
         for (const Column& c : columns) {
-            all_blank &= print_next_holiday(out, d, table, c.year, c.month);
-            put_spaces(out, 2);
+            all_blank &= next_holiday(l, d, table, c.year, c.month);
+            spaces(l, 2);
         }
-        put_char(out, '\n');
+        *l.p++ = '\n';
+        flush(out, l);
     }
+}
+
+// An era label as it stands in the header: up to its NUL.
+void label(Line& l, const char (&text_of)[label_size])
+{
+    text(l, text_of, std::strlen(text_of));
 }
 
 }  // namespace
-
-void set_attribute(OutBuf& out, const Display& d, int mode, int colour)
-{
-    if (d.plain)
-        return;
-    char sequence[8];
-    int n = 0;
-    sequence[n++] = esc;
-    sequence[n++] = '[';
-    if (colour != 0) {
-        sequence[n++] = '3';
-        sequence[n++] = static_cast<char>('0' + colour);
-    }
-    if (mode != attr_colour) {
-        if (colour != 0)
-            sequence[n++] = ';';
-        sequence[n++] = mode == attr_reverse ? '7' : '5';
-    }
-    sequence[n++] = 'm';
-    put(out, sequence, static_cast<size_t>(n));
-}
 
 void print_block(OutBuf& out, const Display& d, HolidayTable& table, int year, int first_month)
 {
@@ -232,7 +300,7 @@ void print_block(OutBuf& out, const Display& d, HolidayTable& table, int year, i
         c.month = first_month;
         c.first_weekday = weekday(year, first_month, 1);
         c.length = days_in_month(year, first_month);
-        c.holds_today = year == d.today_year && first_month == d.today_month;
+        c.today = year == d.today_year && first_month == d.today_month ? d.today_day : 0;
         c.day = 1;
         day_colours(d, table, c);
         if (++first_month > 12) {
@@ -253,26 +321,28 @@ void print_year_header(OutBuf& out, const Display& d, const EraTable& eras, int 
     era_label(eras, year, first_month, label_a);
     era_label(eras, year + 1, 1, label_b);
 
-    put(out, "\n       ");
-    set_attribute(out, d, attr_colour, 3);
+    Line l;
+    text(l, "\n       ", 8);
+    attribute(l, d, attr_colour, 3);
     switch (first_month) {
     case 11:  // November, December | January
-        put_spaces(out, 11);
-        put(out, label_a);
-        put_spaces(out, 15);
-        put(out, label_b);
+        spaces(l, 11);
+        label(l, label_a);
+        spaces(l, 15);
+        label(l, label_b);
         break;
     case 12:  // December | January, February
-        put(out, label_a);
-        put_spaces(out, 14);
-        put(out, label_b);
+        label(l, label_a);
+        spaces(l, 14);
+        label(l, label_b);
         break;
     default:
-        put_spaces(out, 23);
-        put(out, label_a);
+        spaces(l, 23);
+        label(l, label_a);
         break;
     }
-    put_char(out, '\n');
-    set_attribute(out, d, attr_colour, 0);
-    put_char(out, '\n');
+    *l.p++ = '\n';
+    attribute(l, d, attr_colour, 0);
+    *l.p++ = '\n';
+    flush(out, l);
 }

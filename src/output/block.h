@@ -18,14 +18,6 @@ struct Display {
     ColourSettings colours;
 };
 
-// Attribute modes of `set_attribute`.
-constexpr int attr_colour = 1;
-constexpr int attr_reverse = 2;
-constexpr int attr_blink = 3;
-
-// One select-graphic-rendition sequence; nothing in plain mode.
-void set_attribute(OutBuf& out, const Display& d, int mode, int colour);
-
 // The block of the three months starting at (year since 1900, first month).
 void print_block(OutBuf& out, const Display& d, HolidayTable& table, int year, int first_month);
 

@@ -22,7 +22,7 @@ struct OutBuf {
     bool overflow = false;
 };
 
-// Inline: a calendar is a few thousand of these small appends.
+// The calendar is appended a line at a time.
 inline void put(OutBuf& out, const char* text, size_t size)
 {
     if (size > OutBuf::capacity - out.length) {
@@ -32,21 +32,6 @@ inline void put(OutBuf& out, const char* text, size_t size)
     std::memcpy(out.data + out.length, text, size);
     out.length += size;
 }
-
-inline void put(OutBuf& out, const char* text) { put(out, text, std::strlen(text)); }
-
-inline void put_char(OutBuf& out, char c)
-{
-    if (out.length == OutBuf::capacity) {
-        out.overflow = true;
-        return;
-    }
-    out.data[out.length++] = c;
-}
-
-void put_spaces(OutBuf& out, int count);
-// A number right-aligned in `width` bytes, as printf's "%*d" writes it.
-void put_number(OutBuf& out, int value, int width);
 
 // Standard error, buffered so that a table with many bad lines does not cost
 // a system call a line.  Write failures on it are ignored: there is nowhere
