@@ -271,38 +271,45 @@ size_t filter_text_mode(char* data, size_t size, bool& ended)
 }
 
 #if defined(__SSE2__)
-// A short line, taken whole from the bits of two masks: where its first 32
-// bytes hold blanks, and where they end the text.  Nearly every line of a
-// long table is such a line, and this way each byte is looked at once, 16 at
-// a time.
-struct LineMasks {
-    uint32_t blank;
-    uint32_t end;
+// Lines, taken whole from the bits of two masks over 64 bytes of text: where
+// they hold blanks, and where a line's text may end.  Nearly every line of a
+// long table is short and plain, and this way several of them are classified
+// at once, 16 bytes at a time.
+struct BlockMasks {
+    uint64_t blank;
+    uint64_t end;  // every byte up to "#" that is not a blank: NUL, newline and "#" among them
 };
 
-LineMasks classify(const char* p)
+BlockMasks classify(const char* p)
 {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    auto mask = [](__m128i hits) { return static_cast<uint32_t>(_mm_movemask_epi8(hits)); };
-    auto blanks = [&](__m128i v) { return mask(_mm_or_si128(is(v, ' '), is(v, '\t'))); };
-    auto ends = [&](__m128i v) { return mask(_mm_or_si128(_mm_or_si128(is(v, '\n'), is(v, '#')), is(v, '\0'))); };
-    return LineMasks{blanks(low) | blanks(high) << 16, ends(low) | ends(high) << 16};
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i top = _mm_set1_epi8('#');
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t blank = 0;
+    uint64_t low = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab));
+        const __m128i lows = _mm_cmpeq_epi8(_mm_subs_epu8(v, top), zero);
+        blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(blanks))) << (16 * i);
+        low |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(lows))) << (16 * i);
+    }
+    return BlockMasks{blank, low & ~blank};
 }
 
-// Tokens of a line whose text ends at bit `limit` (at most 31) of the masks:
-// a bit where each token begins.  Only a name needs its length, so a token's
-// end is looked for only when asked.
+// Tokens of a line whose text ends at bit `limit` of the masks: a bit where
+// each token begins.  Only a name needs its length, so a token's end is
+// looked for only when asked.
 struct MaskTokens {
     const char* text;
-    uint32_t firsts;
-    uint32_t stops;  // blanks, and the end of the text
+    uint64_t firsts;
+    uint64_t stops;  // blanks, and the end of the text
     unsigned limit;
     unsigned last = 0;
 
-    MaskTokens(const char* line, uint32_t text_bits, uint32_t blank, unsigned end)
-        : text(line), firsts(text_bits & ~(text_bits << 1)), stops(blank | 1u << end), limit(end)
+    MaskTokens(const char* line, uint64_t text_bits, uint64_t blank, unsigned end)
+        : text(line), firsts(text_bits & ~(text_bits << 1)), stops(blank | uint64_t{1} << end), limit(end)
     {
     }
 
@@ -312,35 +319,46 @@ struct MaskTokens {
             token = text + limit;
             return false;
         }
-        last = static_cast<unsigned>(__builtin_ctz(firsts));
+        last = static_cast<unsigned>(__builtin_ctzll(firsts));
         firsts &= firsts - 1;
         token = text + last;
         return true;
     }
-    size_t length() const { return static_cast<size_t>(__builtin_ctz(stops >> last)); }
+    size_t length() const { return static_cast<size_t>(__builtin_ctzll(stops >> last)); }
 };
 
-// Handles the line at `piece` when it ends with a newline within its first
-// 32 bytes and holds no comment or NUL byte; returns its length, or 0 when
-// the line needs the general reader.  `available` bytes of text are there,
-// followed by a NUL and at least 31 readable bytes.
-size_t handle_short_line(TableContext& ctx, const KeyRange& window, const char* piece, size_t available, long long line)
+// Handles the lines at `piece` that end with a newline within its first 64
+// bytes and hold no comment, directive or other byte up to "#" but blanks;
+// returns the bytes taken (0 when the first line needs the general reader)
+// and counts the lines in `line`.  Stops once the table is full.  The text
+// at `piece` is followed by a NUL and at least 63 readable bytes.
+size_t handle_short_lines(TableContext& ctx, const KeyRange& window, const char* piece, long long& line)
 {
-    const LineMasks m = classify(piece);
-    if (m.end == 0)
-        return 0;
-    const unsigned limit = static_cast<unsigned>(__builtin_ctz(m.end));
-    if (piece[limit] != '\n' || limit >= available)
-        return 0;
-    const uint32_t text = ~m.blank & ((1u << limit) - 1);
-    if (text != 0) {
-        if (piece[__builtin_ctz(text)] == '@')
-            return 0;
-        MaskTokens tokens(piece, text, m.blank, limit);
-        if (const char* message = holiday_entry(ctx, window, tokens))
-            report_table_error(ctx, line, message);
+    const BlockMasks m = classify(piece);
+    unsigned taken = 0;
+    while (taken < 64) {
+        const uint64_t ends = m.end >> taken;
+        if (ends == 0)
+            break;
+        const char* text = piece + taken;
+        const unsigned limit = static_cast<unsigned>(__builtin_ctzll(ends));
+        if (text[limit] != '\n')
+            break;
+        const uint64_t blank = m.blank >> taken;
+        const uint64_t bits = ~blank & ((uint64_t{1} << limit) - 1);
+        if (bits != 0) {
+            if (text[__builtin_ctzll(bits)] == '@')
+                break;
+            MaskTokens tokens(text, bits, blank, limit);
+            if (const char* message = holiday_entry(ctx, window, tokens))
+                report_table_error(ctx, line + 1, message);
+        }
+        ++line;
+        taken += limit + 1;
+        if (ctx.table.count >= HolidayTable::capacity)
+            break;
     }
-    return limit + 1;
+    return taken;
 }
 #endif
 
@@ -370,7 +388,7 @@ void begin_table(TableContext& ctx)
 void read_table(TableContext& ctx, ByteSource source)
 {
     static constexpr size_t capacity = 64 * 1024;
-    static constexpr size_t padding = 32;  // a terminator, and room to look 32 bytes ahead
+    static constexpr size_t padding = 64;  // a terminator, and room to look 64 bytes ahead
     char buffer[capacity + padding];
     size_t start = 0;
     size_t end = 0;
@@ -384,8 +402,7 @@ void read_table(TableContext& ctx, ByteSource source)
         char* piece = buffer + start;
 #if defined(__SSE2__)
         if (!ctx.marks_bad_characters) {
-            if (const size_t length = handle_short_line(ctx, window, piece, available, line + 1)) {
-                ++line;
+            if (const size_t length = handle_short_lines(ctx, window, piece, line)) {
                 start += length;
                 continue;
             }
