@@ -37,36 +37,37 @@ constexpr int attr_colour = 1;
 constexpr int attr_reverse = 2;
 constexpr int attr_blink = 3;
 
-// One line of output, formatted with plain stores and then appended to the
-// calendar in one piece.  The widest line rovi prints, a grid row with every
-// cell coloured, takes under 300 bytes; the rest of `room` lets a fixed-size
-// store of blanks run past what it means to write.
+// One line of output is formatted in `Line::data` with plain stores through
+// a local pointer, then appended to the calendar in one piece.  The widest
+// line rovi prints, a grid row with every cell coloured, takes under 300
+// bytes; the rest of `room` lets a fixed-size store of blanks run past what
+// it means to write.  Each helper takes the end of the line and returns it.
 struct Line {
     static constexpr size_t room = 512;
     char data[room];
-    char* p = data;
 };
 
-void flush(OutBuf& out, Line& l)
+char* flush(OutBuf& out, Line& l, char* end)
 {
-    put(out, l.data, static_cast<size_t>(l.p - l.data));
-    l.p = l.data;
+    put(out, l.data, static_cast<size_t>(end - l.data));
+    return l.data;
 }
 
-void text(Line& l, const char* bytes, size_t size)
+char* text(char* p, const char* bytes, size_t size)
 {
-    std::memcpy(l.p, bytes, size);
-    l.p += size;
+    std::memcpy(p, bytes, size);
+    return p + size;
 }
 
-void spaces(Line& l, int count)
+char* spaces(char* p, int count)
 {
     static constexpr char blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     for (; count > 0; count -= 32) {
-        std::memcpy(l.p, blanks, sizeof blanks);
-        l.p += count < 32 ? count : 32;
+        std::memcpy(p, blanks, sizeof blanks);
+        p += count < 32 ? count : 32;
     }
+    return p;
 }
 
 // "%2d" of 0-99, the only numbers a block shows.
@@ -86,18 +87,17 @@ constexpr TwoDigits make_two_digits()
 
 constexpr TwoDigits two_digits = make_two_digits();
 
-void number(Line& l, int value)
+char* number(char* p, int value)
 {
-    std::memcpy(l.p, two_digits.of[value], 2);
-    l.p += 2;
+    std::memcpy(p, two_digits.of[value], 2);
+    return p + 2;
 }
 
 // One select-graphic-rendition sequence; nothing in plain mode.
-void attribute(Line& l, const Display& d, int mode, int colour)
+char* attribute(char* p, const Display& d, int mode, int colour)
 {
     if (d.plain)
-        return;
-    char* p = l.p;
+        return p;
     *p++ = esc;
     *p++ = '[';
     if (colour != 0) {
@@ -110,7 +110,7 @@ void attribute(Line& l, const Display& d, int mode, int colour)
         *p++ = mode == attr_reverse ? '7' : '5';
     }
     *p++ = 'm';
-    l.p = p;
+    return p;
 }
 
 struct Column {
@@ -128,7 +128,7 @@ struct RowState {
     bool previous_holiday = false;
 };
 
-void marker(Line& l, const Display& d, RowState& row, int colour)
+char* marker(char* p, const Display& d, RowState& row, int colour)
 {
     // Saturdays in the Saturday colour are not holiday cells, Sundays are.
     const bool holiday = colour != 0 && colour != d.colours.saturday;
@@ -139,8 +139,9 @@ void marker(Line& l, const Display& d, RowState& row, int colour)
         else if (row.previous_holiday)
             m = ')';
     }
-    *l.p++ = m;
+    *p++ = m;
     row.previous_holiday = holiday;
+    return p;
 }
 
 // The colour of each date of a column: the holiday admitted last on it, else
@@ -148,9 +149,11 @@ void marker(Line& l, const Display& d, RowState& row, int colour)
 // by searching the table for every cell.
 void day_colours(const Display& d, const HolidayTable& table, Column& c)
 {
+    int position = c.first_weekday;
     for (int day = 1; day <= c.length; ++day) {
-        const int position = (c.first_weekday + day - 1) % 7;
         c.colour[day] = static_cast<int8_t>(position == 0 ? d.colours.sunday : position == 6 ? d.colours.saturday : 0);
+        if (++position == 7)
+            position = 0;
     }
     for (int i = 0; i < table.count; ++i) {
         const HolidayEntry& e = table.entries[i];
@@ -159,52 +162,54 @@ void day_colours(const Display& d, const HolidayTable& table, Column& c)
     }
 }
 
-// The column's next cell; true when it lay past the end of its month.
-bool column_cell(Line& l, const Display& d, RowState& row, Column& c)
+// The column's next cell; `blank` is cleared unless it lay past the end of
+// its month.
+char* column_cell(char* p, const Display& d, RowState& row, Column& c, bool& blank)
 {
     const int day = c.day++;
     if (day > c.length) {
-        marker(l, d, row, 0);
-        spaces(l, 2);
-        return true;
+        p = marker(p, d, row, 0);
+        return spaces(p, 2);
     }
+    blank = false;
     const int colour = c.colour[day];
     const bool today = day == c.today;
-    marker(l, d, row, colour);
-    attribute(l, d, today ? attr_blink : attr_colour, colour);
-    number(l, day);
+    p = marker(p, d, row, colour);
+    p = attribute(p, d, today ? attr_blink : attr_colour, colour);
+    p = number(p, day);
     if (today || colour != 0)
-        attribute(l, d, attr_colour, 0);
-    return false;
+        p = attribute(p, d, attr_colour, 0);
+    return p;
 }
 
 void print_month_titles(OutBuf& out, const Display& d, int month)
 {
     Line l;
-    spaces(l, 7);
+    char* p = spaces(l.data, 7);
     for (int i = 0; i < column_count; ++i, month = month % 12 + 1) {
-        attribute(l, d, attr_reverse, 6);
-        text(l, month == 10 && d.izumo ? izumo_october : month_titles[month], 20);
-        attribute(l, d, attr_colour, 0);
-        spaces(l, 3);
+        p = attribute(p, d, attr_reverse, 6);
+        p = text(p, month == 10 && d.izumo ? izumo_october : month_titles[month], 20);
+        p = attribute(p, d, attr_colour, 0);
+        p = spaces(p, 3);
     }
-    text(l, "\n       ", 8);
+    p = text(p, "\n       ", 8);
     for (int i = 0; i < column_count; ++i) {
-        attribute(l, d, attr_colour, d.colours.sunday);
-        text(l, sunday_name, 2);
-        attribute(l, d, attr_colour, 0);
-        text(l, weekday_names, 16);
-        attribute(l, d, attr_colour, d.colours.saturday);
-        text(l, saturday_name, 2);
-        attribute(l, d, attr_colour, 0);
-        spaces(l, 3);
+        p = attribute(p, d, attr_colour, d.colours.sunday);
+        p = text(p, sunday_name, 2);
+        p = attribute(p, d, attr_colour, 0);
+        p = text(p, weekday_names, 16);
+        p = attribute(p, d, attr_colour, d.colours.saturday);
+        p = text(p, saturday_name, 2);
+        p = attribute(p, d, attr_colour, 0);
+        p = spaces(p, 3);
     }
-    *l.p++ = '\n';
-    flush(out, l);
+    *p++ = '\n';
+    flush(out, l, p);
 }
 
-// True when the month had no unlisted holiday left (the column is blank).
-bool next_holiday(Line& l, const Display& d, HolidayTable& table, int year, int month)
+// The month's next unlisted holiday, or blanks when it has none left (and
+// `blank` stays set).
+char* next_holiday(char* p, const Display& d, HolidayTable& table, int year, int month, bool& blank)
 {
     // On equal days the entry earliest in the table wins; days of 99 and
     // above are never listed.
@@ -217,20 +222,18 @@ bool next_holiday(Line& l, const Display& d, HolidayTable& table, int year, int 
             best_day = e.day;
         }
     }
-    if (best == nullptr) {
-        spaces(l, 21);
-        return true;
-    }
-    attribute(l, d, attr_reverse, best->colour);
-    number(l, month);
-    *l.p++ = '/';
-    number(l, best_day);
-    attribute(l, d, attr_colour, 0);
+    if (best == nullptr)
+        return spaces(p, 21);
+    blank = false;
+    p = attribute(p, d, attr_reverse, best->colour);
+    p = number(p, month);
+    *p++ = '/';
+    p = number(p, best_day);
+    p = attribute(p, d, attr_colour, 0);
     const size_t name_length = std::strlen(best->name);
-    spaces(l, 16 - static_cast<int>(name_length));
-    text(l, best->name, name_length);
+    p = spaces(p, 16 - static_cast<int>(name_length));
     best->listed = 1;
-    return false;
+    return text(p, best->name, name_length);
 }
 
 void print_grid(OutBuf& out, const Display& d, Column (&columns)[column_count])
@@ -238,54 +241,55 @@ void print_grid(OutBuf& out, const Display& d, Column (&columns)[column_count])
     // The first row starts each month under the weekday of its 1st.
     Line l;
     RowState row;
-    spaces(l, 6);
+    bool blank = true;
+    char* p = spaces(l.data, 6);
     for (Column& c : columns) {
-        spaces(l, 3 * c.first_weekday);
+        p = spaces(p, 3 * c.first_weekday);
         for (int position = c.first_weekday; position < 7; ++position)
-            column_cell(l, d, row, c);
-        marker(l, d, row, 0);
-        *l.p++ = ' ';
+            p = column_cell(p, d, row, c, blank);
+        p = marker(p, d, row, 0);
+        *p++ = ' ';
     }
-    *l.p++ = '\n';
-    flush(out, l);
+    *p++ = '\n';
+    p = flush(out, l, p);
 
     // Further rows until one in which every cell lay past its month's end.
-    bool all_blank = false;
-    while (!all_blank) {
+    do {
         row = RowState{};
-        all_blank = true;
-        spaces(l, 6);
+        blank = true;
+        p = spaces(p, 6);
         for (Column& c : columns) {
             for (int position = 0; position < 7; ++position)
-                all_blank &= column_cell(l, d, row, c);
-            marker(l, d, row, 0);
-            *l.p++ = ' ';
+                p = column_cell(p, d, row, c, blank);
+            p = marker(p, d, row, 0);
+            *p++ = ' ';
         }
-        *l.p++ = '\n';
-        flush(out, l);
-    }
+        *p++ = '\n';
+        p = flush(out, l, p);
+    } while (!blank);
 }
 
 void print_holiday_list(OutBuf& out, const Display& d, HolidayTable& table, const Column (&columns)[column_count])
 {
     Line l;
-    bool all_blank = false;
-    while (!all_blank) {
-        all_blank = true;
-        spaces(l, 6);
+    char* p = l.data;
+    bool blank;
+    do {
+        blank = true;
+        p = spaces(p, 6);
         for (const Column& c : columns) {
-            all_blank &= next_holiday(l, d, table, c.year, c.month);
-            spaces(l, 2);
+            p = next_holiday(p, d, table, c.year, c.month, blank);
+            p = spaces(p, 2);
         }
-        *l.p++ = '\n';
-        flush(out, l);
-    }
+        *p++ = '\n';
+        p = flush(out, l, p);
+    } while (!blank);
 }
 
 // An era label as it stands in the header: up to its NUL.
-void label(Line& l, const char (&text_of)[label_size])
+char* label(char* p, const char (&text_of)[label_size])
 {
-    text(l, text_of, std::strlen(text_of));
+    return text(p, text_of, std::strlen(text_of));
 }
 
 }  // namespace
@@ -322,27 +326,27 @@ void print_year_header(OutBuf& out, const Display& d, const EraTable& eras, int 
     era_label(eras, year + 1, 1, label_b);
 
     Line l;
-    text(l, "\n       ", 8);
-    attribute(l, d, attr_colour, 3);
+    char* p = text(l.data, "\n       ", 8);
+    p = attribute(p, d, attr_colour, 3);
     switch (first_month) {
     case 11:  // November, December | January
-        spaces(l, 11);
-        label(l, label_a);
-        spaces(l, 15);
-        label(l, label_b);
+        p = spaces(p, 11);
+        p = label(p, label_a);
+        p = spaces(p, 15);
+        p = label(p, label_b);
         break;
     case 12:  // December | January, February
-        label(l, label_a);
-        spaces(l, 14);
-        label(l, label_b);
+        p = label(p, label_a);
+        p = spaces(p, 14);
+        p = label(p, label_b);
         break;
     default:
-        spaces(l, 23);
-        label(l, label_a);
+        p = spaces(p, 23);
+        p = label(p, label_a);
         break;
     }
-    *l.p++ = '\n';
-    attribute(l, d, attr_colour, 0);
-    *l.p++ = '\n';
-    flush(out, l);
+    *p++ = '\n';
+    p = attribute(p, d, attr_colour, 0);
+    *p++ = '\n';
+    flush(out, l, p);
 }
