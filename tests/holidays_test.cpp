@@ -450,7 +450,7 @@ TEST(TableReader, ShortLinesReadAsLongOnesDo)
     const std::vector<std::string> words = {
         "0", "1", "5", "12", "13", "29", "31", "49", "89", "90", "199", "007", "32767", "65537", "-3", "+5", "1x",
         "*", "$", "*x", "$5", "a", "s", "N", "x", "normal", "3", "4", "8", "12345678901234567", "1234567890123456",
-        sjis("元日"), "@sun", "@sat", "@hol", "@era", "\x81", "\xff",
+        sjis("元日"), "@sun", "@sat", "@hol", "@era", "\x81", "\xff", "!", "\"x\"", "\x01", "a@",
     };
     const std::vector<std::string> gaps = {" ", "\t", "  ", " \t "};
     uint32_t seed = 12345;

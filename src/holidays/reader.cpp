@@ -140,12 +140,11 @@ struct TextTokens {
 
 // MONTH DATE [YEAR [NAME [SUSPEND [COLOUR]]]]; each field may be left off
 // only together with all the fields after it.  Returns the diagnostic, or
-// nullptr when the entry was handed to admission.  The first token is there.
+// nullptr when the entry was handed to admission.  `t` is the first token,
+// already taken from `tokens`.
 template <class Tokens>
-const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tokens)
+const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tokens, const char* t)
 {
-    const char* t;
-    tokens.next(t);
     int16_t month = every_month;
     if (*t != '*' && (month = token_number(t)) < 1)
         return "bad month";
@@ -202,7 +201,9 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
 const char* holiday_entry(TableContext& ctx, const KeyRange& window, const char* first)
 {
     TextTokens tokens{first};
-    return holiday_entry(ctx, window, tokens);
+    const char* t;
+    tokens.next(t);
+    return holiday_entry(ctx, window, tokens, t);
 }
 
 // The text of a line ends at its first "#", newline or NUL byte.
@@ -335,26 +336,28 @@ struct MaskTokens {
 size_t handle_short_lines(TableContext& ctx, const KeyRange& window, const char* piece, long long& line)
 {
     const BlockMasks m = classify(piece);
-    unsigned taken = 0;
-    while (taken < 64) {
-        const uint64_t ends = m.end >> taken;
-        if (ends == 0)
-            break;
-        const char* text = piece + taken;
+    uint64_t ends = m.end;
+    uint64_t before = 0;  // a bit for every byte of the lines taken
+    size_t taken = 0;
+    while (ends != 0) {
         const unsigned limit = static_cast<unsigned>(__builtin_ctzll(ends));
-        if (text[limit] != '\n')
+        if (piece[limit] != '\n')
             break;
-        const uint64_t blank = m.blank >> taken;
-        const uint64_t bits = ~blank & ((uint64_t{1} << limit) - 1);
+        const uint64_t upto = (uint64_t{1} << limit) - 1;
+        const uint64_t bits = ~m.blank & upto & ~before;
         if (bits != 0) {
-            if (text[__builtin_ctzll(bits)] == '@')
+            MaskTokens tokens(piece, bits, m.blank, limit);
+            const char* t;
+            tokens.next(t);
+            if (*t == '@')
                 break;
-            MaskTokens tokens(text, bits, blank, limit);
-            if (const char* message = holiday_entry(ctx, window, tokens))
+            if (const char* message = holiday_entry(ctx, window, tokens, t))
                 report_table_error(ctx, line + 1, message);
         }
         ++line;
-        taken += limit + 1;
+        before = upto << 1 | 1;
+        taken = limit + 1;
+        ends &= ends - 1;
         if (ctx.table.count >= HolidayTable::capacity)
             break;
     }
