@@ -193,6 +193,13 @@ TEST(TableReader, EachLineGivesItsEntryOrDiagnostic)
         {"jan 5", "bad month", {}},
         {"-3 5", "bad month", {}},
         {"5 0", "bad date", {}},
+        // Dates are 16-bit: 40000 wraps below 1, 65537 round to 1.
+        {"5 40000 89", "bad date", {}},
+        {"5 65537 89", "", {"89/5/1 1 "}},
+        {"5 9999 89", "", {"89/5/9999 1 "}},
+        {"5 9x 89", "", {"89/5/9 1 "}},
+        {"5 00009 89", "", {"89/5/9 1 "}},
+        {"5 +9 89", "", {"89/5/9 1 "}},
         {"5 $x 89", "", {"89/5/31 1 "}},  // "$" and "*" count by their first byte
         {"5 5 1989 name", "", {}},  // year 1989 counts from 1900: never on display
         {"5 5 0 name", "bad year", {}},

@@ -151,8 +151,11 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
 
     if (!tokens.next(t))
         return "missing date";
-    int16_t day = last_day;
-    if (*t != '$' && (day = token_number(t)) < 1)
+    // The date is read only for an entry that may enter; here it is only
+    // checked, and one of one to four bytes that starts with 1-9 reads as
+    // 1-9999 whatever follows.
+    const char* date = t;
+    if (*t != '$' && (static_cast<unsigned char>(*t - '1') > 8 || tokens.length() > 4) && token_number(t) < 1)
         return "bad date";
 
     int16_t year = every_year;
@@ -188,7 +191,7 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
         HolidayEntry e;
         e.year = year;
         e.month = month;
-        e.day = day;
+        e.day = *date == '$' ? last_day : token_number(date);
         e.colour = colour;
         e.kind = kind;
         std::memcpy(e.name, name, name_length);
