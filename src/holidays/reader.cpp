@@ -179,7 +179,7 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
             return "unknown SUSPEND";
         more = tokens.next(t);
     }
-    int16_t colour = ctx.colours.holiday;
+    int16_t colour = 0;  // none given: the holiday colour in force
     if (more) {
         colour = token_number(t);
         if (colour < 1 || colour > 7 || colour == ctx.colours.saturday)
@@ -192,7 +192,7 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
         e.year = year;
         e.month = month;
         e.day = *date == '$' ? last_day : token_number(date);
-        e.colour = colour;
+        e.colour = colour != 0 ? colour : ctx.colours.holiday;
         e.kind = kind;
         std::memcpy(e.name, name, name_length);
         e.name[name_length] = '\0';
