@@ -8,7 +8,7 @@ namespace {
 bool place_in_window(const MonthWindow& w, HolidayEntry& e)
 {
     if (e.year != every_year)
-        return may_enter(w, e.year, e.month);
+        return may_enter(key_range(w), e.year, e.month);
     if (w.first_month < w.last_month) {
         if (e.month < w.first_month || e.month > w.last_month)
             return false;

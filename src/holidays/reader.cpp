@@ -83,26 +83,6 @@ void directive(TableContext& ctx, const char* text, size_t length, const char* a
     }
 }
 
-// The months of the window as a range of month keys, worked out once for the
-// whole table: the test every line of a long table goes through.
-struct KeyRange {
-    int first;
-    unsigned span;
-};
-
-KeyRange key_range(const MonthWindow& w)
-{
-    const int first = month_key(w.first_year, w.first_month);
-    return KeyRange{first, static_cast<unsigned>(month_key(w.last_year, w.last_month) - first)};
-}
-
-// may_enter with the range at hand.  Parsed years and months are at least 1
-// unless open (-1), so one test of the sign finds either open value.
-bool may_enter(const KeyRange& r, int16_t year, int16_t month)
-{
-    return (year | month) < 0 || static_cast<unsigned>(month_key(year, month) - r.first) <= r.span;
-}
-
 // SUSPEND kinds by a token's first byte, either case; 0 for anything else.
 struct SuspendKinds {
     char of[256];

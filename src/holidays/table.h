@@ -44,15 +44,26 @@ struct MonthWindow {
     int16_t last_month = 12;
 };
 
+// The window as a range of month keys, worked out once for a whole table.
+struct KeyRange {
+    int first;
+    unsigned span;
+};
+
+inline KeyRange key_range(const MonthWindow& w)
+{
+    const int first = month_key(w.first_year, w.first_month);
+    return KeyRange{first, static_cast<unsigned>(month_key(w.last_year, w.last_month) - first)};
+}
+
 // Whether a parsed entry can enter the table at all: every-year and
 // every-month entries can, an entry of a given year only when its month is on
-// display.  Most lines of a long table fail this, so it is kept cheap.
-inline bool may_enter(const MonthWindow& w, int year, int month)
+// display.  Most lines of a long table fail this, so it is kept to one
+// comparison; parsed years and months are at least 1 unless open (-1), so
+// one test of the sign finds either open value.
+inline bool may_enter(const KeyRange& r, int16_t year, int16_t month)
 {
-    if (year == every_year || month == every_month)
-        return true;
-    const int key = month_key(year, month);
-    return month_key(w.first_year, w.first_month) <= key && key <= month_key(w.last_year, w.last_month);
+    return (year | month) < 0 || static_cast<unsigned>(month_key(year, month) - r.first) <= r.span;
 }
 
 // Admits one parsed entry: expands every-month entries, keeps what falls in
