@@ -27,12 +27,6 @@ std::vector<std::string> stored(const HolidayTable& table)
     return entries;
 }
 
-int capture(void* context, const char* data, size_t size)
-{
-    static_cast<std::string*>(context)->append(data, size);
-    return 0;
-}
-
 // What reading a table gives: the diagnostics, the stored entries and the
 // colours in force afterwards.
 struct Read {
@@ -47,7 +41,7 @@ Read read(const std::string& bytes, const MonthWindow& window)
     Read r;
     HolidayTable table;
     ErrorStream err;
-    err.writer = Writer{capture, &r.err};
+    err.writer = string_writer(r.err);
     TableContext ctx{window, table, r.colours, r.eras, err};
     begin_table(ctx);
     read_table_bytes(ctx, bytes.data(), bytes.size());

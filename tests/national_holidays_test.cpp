@@ -239,12 +239,6 @@ namespace {
 
 std::string shipped_table() { return read_test_file("../data/rovitab"); }
 
-int capture(void* context, const char* data, size_t size)
-{
-    static_cast<std::string*>(context)->append(data, size);
-    return 0;
-}
-
 }  // namespace
 
 TEST(ShippedTable, ShiftJisLinesWithLfEndsUnderTheReadersLimit)
@@ -288,7 +282,7 @@ TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
         EraTable eras = builtin_eras();
         std::string diagnostics;
         ErrorStream err;
-        err.writer = Writer{capture, &diagnostics};
+        err.writer = string_writer(diagnostics);
         TableContext ctx{window, table, colours, eras, err};
         begin_table(ctx);
         read_table_bytes(ctx, text.data(), text.size());

@@ -17,12 +17,6 @@
 
 namespace {
 
-int append_to_string(void* context, const char* data, size_t size)
-{
-    static_cast<std::string*>(context)->append(data, size);
-    return 0;
-}
-
 std::string convert(const std::string& text, const char* to, const char* from)
 {
     iconv_t cd = iconv_open(to, from);
@@ -49,8 +43,8 @@ RunResult run_rovi(const std::vector<std::string>& args, const DateRecord& today
     for (const std::string& a : args)
         argv.push_back(a.c_str());
     RunResult r;
-    r.status = run(static_cast<int>(argv.size()), argv.data(), env, today, Writer{append_to_string, &r.out},
-                   Writer{append_to_string, &r.err});
+    r.status = run(static_cast<int>(argv.size()), argv.data(), env, today, string_writer(r.out),
+                   string_writer(r.err));
     return r;
 }
 

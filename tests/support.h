@@ -10,6 +10,7 @@
 
 #include "calendar/today.h"
 #include "driver/args.h"
+#include "string_writer.h"
 
 struct RunResult {
     int status = -1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../string_writer.h"
 #include "calendar/today.h"
 #include "checks.h"
 #include "driver/run.h"
@@ -16,12 +17,6 @@
 #endif
 
 namespace {
-
-int append(void* context, const char* data, size_t size)
-{
-    static_cast<std::string*>(context)->append(data, size);
-    return 0;
-}
 
 struct Outcome {
     int status;
@@ -35,7 +30,7 @@ Outcome run_once(const std::vector<const char*>& argv)
     env.rovi = ROVI_FUZZ_TABLE_DIR;
     Outcome o;
     o.status = run(static_cast<int>(argv.size()), argv.data(), env, date_record_for(1989, 12, 30),
-                   Writer{append, &o.out}, Writer{append, &o.err});
+                   string_writer(o.out), string_writer(o.err));
     return o;
 }
 

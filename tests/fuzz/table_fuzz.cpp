@@ -25,18 +25,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "../string_writer.h"
 #include "calendar/era.h"
 #include "checks.h"
 #include "holidays/reader.h"
 #include "output/block.h"
 
 namespace {
-
-int append(void* context, const char* data, size_t size)
-{
-    static_cast<std::string*>(context)->append(data, size);
-    return 0;
-}
 
 struct Read {
     HolidayTable table;
@@ -68,7 +63,7 @@ size_t give_piece(void* context, char* buffer, size_t capacity)
 void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t size, bool in_pieces)
 {
     ErrorStream err;
-    err.writer = Writer{append, &r.err};
+    err.writer = string_writer(r.err);
     TableContext ctx{window, r.table, r.colours, r.eras, err};
     begin_table(ctx);
     if (in_pieces && size > 0) {
@@ -166,7 +161,7 @@ void check_file_reading(const MonthWindow& window, bool padded, const uint8_t* d
 
     Read from_file;
     ErrorStream err;
-    err.writer = Writer{append, &from_file.err};
+    err.writer = string_writer(from_file.err);
     TableContext ctx{window, from_file.table, from_file.colours, from_file.eras, err};
     TableFile file;
     file.dir = table_dir;
