@@ -1,0 +1,300 @@
+#include "holidays/japan.h"
+
+#include "calendar/days.h"
+
+namespace {
+
+// Names in Shift-JIS.  Up to 1948:
+constexpr char genshisai[] = "\x8c\xb3\x8e\x6e\x8d\xd5";                                  // 元始祭
+constexpr char shinnen_enkai[] = "\x90\x56\x94\x4e\x89\x83\x89\xef";                      // 新年宴会
+constexpr char komei_tenno_sai[] = "\x8d\x46\x96\xbe\x93\x56\x8d\x63\x8d\xd5";            // 孝明天皇祭
+constexpr char kigensetsu[] = "\x8b\x49\x8c\xb3\x90\xdf";                                 // 紀元節
+constexpr char shunki_koreisai[] = "\x8f\x74\x8b\x47\x8d\x63\x97\xec\x8d\xd5";            // 春季皇霊祭
+constexpr char jimmu_tenno_sai[] = "\x90\x5f\x95\x90\x93\x56\x8d\x63\x8d\xd5";            // 神武天皇祭
+constexpr char tenchosetsu[] = "\x93\x56\x92\xb7\x90\xdf";                                // 天長節
+constexpr char meiji_tenno_sai[] = "\x96\xbe\x8e\xa1\x93\x56\x8d\x63\x8d\xd5";            // 明治天皇祭
+constexpr char shuki_koreisai[] = "\x8f\x48\x8b\x47\x8d\x63\x97\xec\x8d\xd5";             // 秋季皇霊祭
+constexpr char kannamesai[] = "\x90\x5f\x8f\xa6\x8d\xd5";                                 // 神嘗祭
+constexpr char tenchosetsu_shukujitsu[] = "\x93\x56\x92\xb7\x90\xdf\x8f\x6a\x93\xfa";     // 天長節祝日
+constexpr char meijisetsu[] = "\x96\xbe\x8e\xa1\x90\xdf";                                 // 明治節
+constexpr char niinamesai[] = "\x90\x56\x8f\xa6\x8d\xd5";                                 // 新嘗祭
+constexpr char taisho_tenno_sai[] = "\x91\xe5\x90\xb3\x93\x56\x8d\x63\x8d\xd5";           // 大正天皇祭
+constexpr char sokui_no_rei[] = "\x91\xa6\x88\xca\x82\xcc\x97\xe7";                       // 即位の礼
+constexpr char daijosai[] = "\x91\xe5\x8f\xa6\x8d\xd5";                                   // 大嘗祭
+constexpr char daikyo[] = "\x91\xe5\x8b\xc0\x91\xe6\x88\xea\x93\xfa";                     // 大饗第一日
+constexpr char senkyo[] = "\x8d\x63\x91\xe5\x90\x5f\x8b\x7b\x91\x4a\x8c\xe4\x93\x96\x93\xfa";  // 皇大神宮遷御当日
+// From 1948:
+constexpr char ganjitsu[] = "\x8c\xb3\x93\xfa";                                          // 元日
+constexpr char seijin[] = "\x90\xac\x90\x6c\x82\xcc\x93\xfa";                            // 成人の日
+constexpr char kenkoku[] = "\x8c\x9a\x8d\x91\x8b\x4c\x94\x4f\x82\xcc\x93\xfa";            // 建国記念の日
+constexpr char tenno_tanjobi[] = "\x93\x56\x8d\x63\x92\x61\x90\xb6\x93\xfa";              // 天皇誕生日
+constexpr char shunbun[] = "\x8f\x74\x95\xaa\x82\xcc\x93\xfa";                           // 春分の日
+constexpr char midori[] = "\x82\xdd\x82\xc7\x82\xe8\x82\xcc\x93\xfa";                     // みどりの日
+constexpr char showa[] = "\x8f\xba\x98\x61\x82\xcc\x93\xfa";                             // 昭和の日
+constexpr char kenpo[] = "\x8c\x9b\x96\x40\x8b\x4c\x94\x4f\x93\xfa";                      // 憲法記念日
+constexpr char kodomo[] = "\x82\xb1\x82\xc7\x82\xe0\x82\xcc\x93\xfa";                     // こどもの日
+constexpr char umi[] = "\x8a\x43\x82\xcc\x93\xfa";                                       // 海の日
+constexpr char yama[] = "\x8e\x52\x82\xcc\x93\xfa";                                      // 山の日
+constexpr char keiro[] = "\x8c\x68\x98\x56\x82\xcc\x93\xfa";                             // 敬老の日
+constexpr char shubun[] = "\x8f\x48\x95\xaa\x82\xcc\x93\xfa";                            // 秋分の日
+constexpr char taiiku[] = "\x91\xcc\x88\xe7\x82\xcc\x93\xfa";                            // 体育の日
+constexpr char sports[] = "\x83\x58\x83\x7c\x81\x5b\x83\x63\x82\xcc\x93\xfa";             // スポーツの日
+constexpr char bunka[] = "\x95\xb6\x89\xbb\x82\xcc\x93\xfa";                             // 文化の日
+constexpr char kinro[] = "\x8b\xce\x98\x4a\x8a\xb4\x8e\xd3\x82\xcc\x93\xfa";              // 勤労感謝の日
+constexpr char kekkon[] = "\x8c\x8b\x8d\xa5\x82\xcc\x8b\x56";                            // 結婚の儀
+constexpr char taiso[] = "\x91\xe5\x91\x72\x82\xcc\x97\xe7";                             // 大喪の礼
+constexpr char sokuirei[] = "\x91\xa6\x88\xca\x97\xe7\x90\xb3\x93\x61\x82\xcc\x8b\x56";   // 即位礼正殿の儀
+constexpr char sokui[] = "\x93\x56\x8d\x63\x82\xcc\x91\xa6\x88\xca\x82\xcc\x93\xfa";      // 天皇の即位の日
+constexpr char furikae[] = "\x90\x55\x91\xd6\x8b\x78\x93\xfa";                           // 振替休日
+constexpr char kokumin[] = "\x8d\x91\x96\xaf\x82\xcc\x8b\x78\x93\xfa";                    // 国民の休日
+
+enum class How : uint8_t {
+    fixed,           // on `day`
+    monday,          // on the `day`-th Monday of the month
+    vernal_equinox,  // `day` unused
+    autumnal_equinox,
+};
+
+struct Rule {
+    int16_t first_year;
+    int16_t last_year;
+    int8_t month;
+    How how;
+    int8_t day;
+    const char* name;
+};
+
+// Every holiday, each form over the years it held, in date order: a rule
+// whose day moves (a Monday, an equinox) stands between the fixed days on
+// either side of its range, so the rules that hold in any one year give its
+// holidays in date order as they are picked, with no sorting.
+//
+// The changes of law in 1912 and 1927 fall on no holiday, so whole years
+// serve there; the one of 20 July 1948 does not, and 1948 has the old days of
+// its first half and the new ones of its second.  The 2020 and 2021 moves
+// around the Tokyo Olympics are forms of their own; the usual dates of those
+// years are ordinary days.  The rules of a single year are days off by
+// ordinances or laws of their own.
+constexpr Rule rules[] = {
+    {1949, 2099, 1, How::fixed, 1, ganjitsu},
+    {1901, 1948, 1, How::fixed, 3, genshisai},
+    {1901, 1948, 1, How::fixed, 5, shinnen_enkai},
+    {2000, 2099, 1, How::monday, 2, seijin},  // 8-14
+    {1949, 1999, 1, How::fixed, 15, seijin},
+    {1901, 1912, 1, How::fixed, 30, komei_tenno_sai},
+
+    {1901, 1948, 2, How::fixed, 11, kigensetsu},
+    {1967, 2099, 2, How::fixed, 11, kenkoku},
+    {2020, 2099, 2, How::fixed, 23, tenno_tanjobi},
+    {1989, 1989, 2, How::fixed, 24, taiso},  // the Showa emperor's funeral
+
+    {1901, 1948, 3, How::vernal_equinox, 0, shunki_koreisai},
+    {1949, 2099, 3, How::vernal_equinox, 0, shunbun},
+
+    {1901, 1948, 4, How::fixed, 3, jimmu_tenno_sai},
+    {1959, 1959, 4, How::fixed, 10, kekkon},  // the crown prince's wedding
+    {1927, 1948, 4, How::fixed, 29, tenchosetsu},
+    {1949, 1988, 4, How::fixed, 29, tenno_tanjobi},
+    {1989, 2006, 4, How::fixed, 29, midori},
+    {2007, 2099, 4, How::fixed, 29, showa},
+
+    {2019, 2019, 5, How::fixed, 1, sokui},  // the enthronement
+    {1949, 2099, 5, How::fixed, 3, kenpo},
+    {2007, 2099, 5, How::fixed, 4, midori},
+    {1949, 2099, 5, How::fixed, 5, kodomo},
+
+    {1993, 1993, 6, How::fixed, 9, kekkon},  // the crown prince's wedding
+
+    {2003, 2019, 7, How::monday, 3, umi},  // 15-21
+    {2022, 2099, 7, How::monday, 3, umi},
+    {1996, 2002, 7, How::fixed, 20, umi},
+    {2021, 2021, 7, How::fixed, 22, umi},
+    {2021, 2021, 7, How::fixed, 23, sports},
+    {2020, 2020, 7, How::fixed, 23, umi},
+    {2020, 2020, 7, How::fixed, 24, sports},
+    {1913, 1926, 7, How::fixed, 30, meiji_tenno_sai},
+
+    {2021, 2021, 8, How::fixed, 8, yama},
+    {2020, 2020, 8, How::fixed, 10, yama},
+    {2016, 2019, 8, How::fixed, 11, yama},
+    {2022, 2099, 8, How::fixed, 11, yama},
+    {1913, 1926, 8, How::fixed, 31, tenchosetsu},
+
+    {1966, 2002, 9, How::fixed, 15, keiro},
+    {2003, 2099, 9, How::monday, 3, keiro},  // 15-21
+    {1901, 1947, 9, How::autumnal_equinox, 0, shuki_koreisai},
+    {1948, 2099, 9, How::autumnal_equinox, 0, shubun},
+
+    {1929, 1929, 10, How::fixed, 2, senkyo},  // the transfer of the Ise inner shrine
+    {2000, 2019, 10, How::monday, 2, taiiku},  // 8-14
+    {2022, 2099, 10, How::monday, 2, sports},
+    {1966, 1999, 10, How::fixed, 10, taiiku},
+    {1901, 1947, 10, How::fixed, 17, kannamesai},
+    {2019, 2019, 10, How::fixed, 22, sokuirei},  // the enthronement ceremony
+    {1913, 1926, 10, How::fixed, 31, tenchosetsu_shukujitsu},
+
+    {1901, 1911, 11, How::fixed, 3, tenchosetsu},
+    {1927, 1947, 11, How::fixed, 3, meijisetsu},
+    {1948, 2099, 11, How::fixed, 3, bunka},
+    {1915, 1915, 11, How::fixed, 10, sokui_no_rei},  // the Taisho enthronement
+    {1928, 1928, 11, How::fixed, 10, sokui_no_rei},  // the Showa enthronement
+    {1990, 1990, 11, How::fixed, 12, sokuirei},      // the Heisei enthronement
+    {1915, 1915, 11, How::fixed, 14, daijosai},
+    {1928, 1928, 11, How::fixed, 14, daijosai},
+    {1915, 1915, 11, How::fixed, 16, daikyo},
+    {1928, 1928, 11, How::fixed, 16, daikyo},
+    {1901, 1947, 11, How::fixed, 23, niinamesai},
+    {1948, 2099, 11, How::fixed, 23, kinro},
+
+    {1989, 2018, 12, How::fixed, 23, tenno_tanjobi},
+    {1927, 1947, 12, How::fixed, 25, taisho_tenno_sai},
+};
+
+// Dates within one year as (month, day) keys that order like the dates.
+constexpr int key(int month, int day) { return month * 32 + day; }
+
+// First dates of the substitute and citizens' rules.
+constexpr int substitute_from_year = 1973;
+constexpr int substitute_from_key = key(4, 12);
+constexpr int citizens_from_year = 1985;
+constexpr int citizens_from_key = key(12, 27);
+// From this year a substitute day passes over any holidays that follow the
+// Sunday, and a citizens' holiday no longer yields to a Sunday.
+constexpr int current_rules_year = 2007;
+
+bool on_or_after(int full_year, const DayOff& d, int from_year, int from_key)
+{
+    return full_year > from_year || (full_year == from_year && key(d.month, d.day) >= from_key);
+}
+
+int nth_monday(int y, int month, int n)
+{
+    const int first = 1 + (8 - weekday(y, month, 1)) % 7;
+    return first + 7 * (n - 1);
+}
+
+int day_of(const Rule& r, int full_year)
+{
+    switch (r.how) {
+    case How::monday:
+        return nth_monday(full_year - 1900, r.month, r.day);
+    case How::vernal_equinox:
+        return vernal_equinox_day(full_year);
+    case How::autumnal_equinox:
+        return autumnal_equinox_day(full_year);
+    case How::fixed:
+        break;
+    }
+    return r.day;
+}
+
+// Days from `a` to the later `b`, when they are at most two apart; 3 for any
+// more, which is all the rules need to know.
+int short_gap(int y, const DayOff& a, const DayOff& b)
+{
+    if (a.month == b.month)
+        return b.day - a.day < 3 ? b.day - a.day : 3;
+    if (b.month == a.month + 1 && b.day <= 2) {
+        const int gap = days_in_month(y, a.month) - a.day + b.day;
+        return gap < 3 ? gap : 3;
+    }
+    return 3;
+}
+
+DayOff day_after(int y, const DayOff& d, const char* name)
+{
+    if (d.day < 28 || d.day < days_in_month(y, d.month))
+        return DayOff{d.month, static_cast<int8_t>(d.day + 1), name};
+    return DayOff{static_cast<int8_t>(d.month + 1), 1, name};
+}
+
+bool gives_substitute(int full_year, int y, const DayOff& holiday)
+{
+    return on_or_after(full_year, holiday, substitute_from_year, substitute_from_key) &&
+           weekday(y, holiday.month, holiday.day) == 0;
+}
+
+bool is_citizens_holiday(int full_year, int y, const DayOff& d)
+{
+    return on_or_after(full_year, d, citizens_from_year, citizens_from_key) &&
+           (full_year >= current_rules_year || weekday(y, d.month, d.day) != 0);
+}
+
+// The equinox day is floor(C + 0.242194 (Y - 1980) - floor((Y - 1980) / 4)),
+// with one C before 1980 and another from 1980.  The published form for
+// 1949-1979 truncates (Y - 1983) / 4 instead, which for those years is the
+// same number, and before 1949 the form gives the published days.  Worked in
+// millionths of a day; the sum before the correction is positive over
+// 1901-2099, so its truncation is its floor.
+int equinox_day(int full_year, int c_before_1980, int c_from_1980)
+{
+    const int n = full_year - 1980;
+    const int quarters = n >= 0 ? n / 4 : (n - 3) / 4;  // floor(n / 4)
+    return ((n < 0 ? c_before_1980 : c_from_1980) + 242'194 * n) / 1'000'000 - quarters;
+}
+
+// What the walk over one year's holidays carries from one to the next.
+struct Walk {
+    int full_year;
+    int y;  // years since 1900, for the day arithmetic
+    DayOff (&out)[max_days_off];
+    int count;
+    DayOff last;  // the last holiday proper so far
+    bool owed;    // a Sunday holiday still owes its substitute
+};
+
+void append(Walk& w, const DayOff& d)
+{
+    if (w.count < max_days_off)
+        w.out[w.count++] = d;
+}
+
+// Settles the day after the last holiday, when the next holiday is `gap` days
+// on (3 when further or when there is none): no substitute or citizens'
+// holiday can fall anywhere else.  That day pays the substitute a Sunday
+// holiday owes unless it is itself a holiday; then the debt lapses, or under
+// the current rules passes on to the day after the run of holidays.  If no
+// substitute took it and it lies between two holidays, it is a citizens'
+// holiday.
+void close_gap(Walk& w, int gap)
+{
+    if (gap == 1) {
+        w.owed = w.owed && w.full_year >= current_rules_year;
+    } else if (w.owed) {
+        append(w, day_after(w.y, w.last, furikae));
+        w.owed = false;
+    } else if (gap == 2) {
+        const DayOff d = day_after(w.y, w.last, kokumin);
+        if (is_citizens_holiday(w.full_year, w.y, d))
+            append(w, d);
+    }
+}
+
+void arrive(Walk& w, const DayOff& holiday)
+{
+    if (w.count > 0)
+        close_gap(w, short_gap(w.y, w.last, holiday));
+    append(w, holiday);
+    w.last = holiday;
+    w.owed = w.owed || gives_substitute(w.full_year, w.y, holiday);
+}
+
+}  // namespace
+
+int vernal_equinox_day(int full_year) { return equinox_day(full_year, 20'835'700, 20'843'100); }
+
+int autumnal_equinox_day(int full_year) { return equinox_day(full_year, 23'258'800, 23'248'800); }
+
+int japan_days_off(int full_year, DayOff (&out)[max_days_off])
+{
+    if (full_year < first_japan_year || full_year > last_japan_year)
+        return 0;
+    Walk w{full_year, full_year - 1900, out, 0, DayOff{}, false};
+    for (const Rule& r : rules) {
+        if (full_year >= r.first_year && full_year <= r.last_year)
+            arrive(w, DayOff{r.month, static_cast<int8_t>(day_of(r, full_year)), r.name});
+    }
+    if (w.count > 0)
+        close_gap(w, 3);
+    return w.count;
+}

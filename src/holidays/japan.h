@@ -1,0 +1,38 @@
+// Every official day off in Japan from 1901 to 2099: the festival days and
+// holidays of the imperial decrees and ordinances up to 1948, the holidays of
+// the Act on National Holidays (in force since 20 July 1948) as currently
+// legislated, with the substitute and citizens' holidays it brings, and the
+// one-day holidays made by laws of their own.  Later years are predictions:
+// the equinox days are fixed only a year ahead.
+//
+// Each year stands on its own, since no rule reaches across the turn of a
+// year, and one year costs a few thousand instructions: rovi works out the
+// years it shows on every run.
+#pragma once
+
+#include <cstdint>
+
+constexpr int first_japan_year = 1901;
+constexpr int last_japan_year = 2099;
+
+// The busiest year (2019) has 22 days off.
+constexpr int max_days_off = 32;
+
+struct DayOff {
+    int8_t month;      // 1-12
+    int8_t day;        // 1-31
+    const char* name;  // Shift-JIS, zero-terminated, at most 16 bytes
+};
+
+// Fills `out` with every day off of the Western year `full_year`, in date
+// order, one entry a day: the holidays themselves, then from 1973 on the
+// substitute holidays (named 振替休日) and from 1985 on the citizens'
+// holidays (国民の休日) they bring.  Returns the count; 0 for a year outside
+// 1901-2099.
+int japan_days_off(int full_year, DayOff (&out)[max_days_off]);
+
+// Day of March of the vernal equinox day and of September of the autumnal
+// one: as published up to 1948, by the usual prediction formulas after;
+// valid for 1901-2099.
+int vernal_equinox_day(int full_year);
+int autumnal_equinox_day(int full_year);
