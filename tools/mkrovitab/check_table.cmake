@@ -1,5 +1,5 @@
 # Regenerates the holiday table and fails when the kept copy differs.
-#   cmake -DGENERATOR=mkrovitab -DKEPT=data/rovitab -DWORK=dir -P check_table.cmake
+#   cmake -DGENERATOR=mkrovitab -DKEPT=data/japan/rovitab -DWORK=dir -P check_table.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 

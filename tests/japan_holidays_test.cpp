@@ -1,5 +1,6 @@
-// Japan's days off: the rules of the table generator, the shipped table
-// data/rovitab, and what rovi shows with it.
+// Japan's days off: the rules of the program, the expanded table generated
+// from them (data/japan/rovitab), the system table, and what rovi shows with
+// the expanded one.
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -11,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "calendar/days.h"
+#include "holidays/japan.h"
 #include "holidays/reader.h"
-#include "national.h"
 #include "support.h"
 
 namespace {
 
-const std::string data_dir = std::string(ROVI_TEST_DIR) + "/../data";
+const std::string japan_dir = std::string(ROVI_TEST_DIR) + "/../data/japan";
 
 struct Off {
     int month;
@@ -39,7 +40,7 @@ void PrintTo(const Off& d, std::ostream* os) { *os << describe(d); }
 std::vector<Off> days_off(int year)
 {
     DayOff days[max_days_off];
-    const int count = national_days_off(year, days);
+    const int count = japan_days_off(year, days);
     std::vector<Off> result;
     for (int i = 0; i < count; ++i)
         result.push_back(Off{days[i].month, days[i].day, days[i].name});
@@ -79,13 +80,241 @@ std::string name_on(int year, int month, int day)
     return "";
 }
 
+struct DateCase {
+    int year, month, day;
+    const char* name;  // "" for an ordinary day
+    const char* why;
+};
+
+void expect_names(const std::vector<DateCase>& cases)
+{
+    for (const DateCase& c : cases)
+        EXPECT_EQ(name_on(c.year, c.month, c.day), c.name)
+            << c.year << "-" << c.month << "-" << c.day << ": " << c.why;
+}
+
+int days_in_year(int year)
+{
+    int days = 0;
+    for (int month = 1; month <= 12; ++month)
+        days += days_in_month(year - 1900, month);
+    return days;
+}
+
 }  // namespace
 
-// The figures every correct table must give.
+// ---------------------------------------------------------------------------
+// Every year, 1901-2099.
+
+TEST(JapanHolidays, TotalsAndTheYearsOutsideTheRange)
+{
+    size_t total = 0;
+    for (int year = first_japan_year; year <= last_japan_year; ++year)
+        total += days_off(year).size();
+    EXPECT_EQ(total, 2928u);
+
+    EXPECT_TRUE(days_off(1900).empty());
+    EXPECT_TRUE(days_off(2100).empty());
+}
+
+// Whole years, day by day: a year of each set of rules before 1949, and the
+// years of the abdication and of the Olympic moves after.
+TEST(JapanHolidays, ChosenYearsDayByDay)
+{
+    struct YearCase {
+        int year;
+        std::vector<Day> days;
+    };
+    const YearCase cases[] = {
+        {1901,
+         {{1, 3, "元始祭"}, {1, 5, "新年宴会"}, {1, 30, "孝明天皇祭"}, {2, 11, "紀元節"}, {3, 21, "春季皇霊祭"},
+          {4, 3, "神武天皇祭"}, {9, 24, "秋季皇霊祭"}, {10, 17, "神嘗祭"}, {11, 3, "天長節"}, {11, 23, "新嘗祭"}}},
+        // The enthronement of the Taisho emperor; 天長節 on his birthday and
+        // 天長節祝日 two months after, out of the summer heat.
+        {1915,
+         {{1, 3, "元始祭"}, {1, 5, "新年宴会"}, {2, 11, "紀元節"}, {3, 22, "春季皇霊祭"}, {4, 3, "神武天皇祭"},
+          {7, 30, "明治天皇祭"}, {8, 31, "天長節"}, {9, 24, "秋季皇霊祭"}, {10, 17, "神嘗祭"},
+          {10, 31, "天長節祝日"}, {11, 10, "即位の礼"}, {11, 14, "大嘗祭"}, {11, 16, "大饗第一日"},
+          {11, 23, "新嘗祭"}}},
+        {1927,
+         {{1, 3, "元始祭"}, {1, 5, "新年宴会"}, {2, 11, "紀元節"}, {3, 21, "春季皇霊祭"}, {4, 3, "神武天皇祭"},
+          {4, 29, "天長節"}, {9, 24, "秋季皇霊祭"}, {10, 17, "神嘗祭"}, {11, 3, "明治節"}, {11, 23, "新嘗祭"},
+          {12, 25, "大正天皇祭"}}},
+        // The old days up to April, the new law's from 20 July.
+        {1948,
+         {{1, 3, "元始祭"}, {1, 5, "新年宴会"}, {2, 11, "紀元節"}, {3, 21, "春季皇霊祭"}, {4, 3, "神武天皇祭"},
+          {4, 29, "天長節"}, {9, 23, "秋分の日"}, {11, 3, "文化の日"}, {11, 23, "勤労感謝の日"}}},
+        // The abdication and enthronement, a ten-day Golden Week, no
+        // Emperor's Birthday at all.
+        {2019,
+         {{1, 1, "元日"},          {1, 14, "成人の日"},        {2, 11, "建国記念の日"},
+          {3, 21, "春分の日"},     {4, 29, "昭和の日"},        {4, 30, "国民の休日"},
+          {5, 1, "天皇の即位の日"}, {5, 2, "国民の休日"},       {5, 3, "憲法記念日"},
+          {5, 4, "みどりの日"},    {5, 5, "こどもの日"},       {5, 6, "振替休日"},
+          {7, 15, "海の日"},       {8, 11, "山の日"},          {8, 12, "振替休日"},
+          {9, 16, "敬老の日"},     {9, 23, "秋分の日"},        {10, 14, "体育の日"},
+          {10, 22, "即位礼正殿の儀"}, {11, 3, "文化の日"},      {11, 4, "振替休日"},
+          {11, 23, "勤労感謝の日"}}},
+        // The Olympic moves of 海の日, スポーツの日 and 山の日, the last a
+        // Sunday with its substitute.
+        {2021,
+         {{1, 1, "元日"},      {1, 11, "成人の日"},     {2, 11, "建国記念の日"}, {2, 23, "天皇誕生日"},
+          {3, 20, "春分の日"}, {4, 29, "昭和の日"},     {5, 3, "憲法記念日"},    {5, 4, "みどりの日"},
+          {5, 5, "こどもの日"}, {7, 22, "海の日"},       {7, 23, "スポーツの日"}, {8, 8, "山の日"},
+          {8, 9, "振替休日"},  {9, 20, "敬老の日"},     {9, 23, "秋分の日"},     {11, 3, "文化の日"},
+          {11, 23, "勤労感謝の日"}}},
+    };
+    for (const YearCase& c : cases)
+        EXPECT_EQ(days_off(c.year), in_sjis(c.days)) << c.year << ": " << describe(days_off(c.year));
+}
+
+// Every year: real dates in order, one entry a day, names that are
+// Shift-JIS and fit the table's 16 bytes.
+TEST(JapanHolidays, EveryYearIsInDateOrderWithFittingNames)
+{
+    for (int year = first_japan_year; year <= last_japan_year; ++year) {
+        const std::vector<Off> days = days_off(year);
+        for (size_t i = 0; i < days.size(); ++i) {
+            const Off& d = days[i];
+            ASSERT_TRUE(d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= days_in_month(year - 1900, d.month))
+                << year << ": " << d.month << "/" << d.day;
+            if (i > 0) {
+                EXPECT_LT(date_key(days[i - 1].month, days[i - 1].day), date_key(d.month, d.day))
+                    << year << ": " << describe(days);
+            }
+            EXPECT_TRUE(!d.name.empty() && d.name.size() <= 16) << year << ": " << d.name.size() << " bytes";
+            EXPECT_NO_THROW(utf8_from_sjis(d.name)) << year << ": " << visible(d.name);
+        }
+    }
+}
+
+// The substitute and citizens' holidays exist only from their first cases
+// on: none in the years of the old days, none under the new law before its
+// amendments.
+TEST(JapanHolidays, NoSubstituteOrCitizensHolidayBeforeItsFirstCase)
+{
+    // Dates of all years that order like the dates.
+    const auto order = [](int year, int month, int day) { return year * 400 + date_key(month, day); };
+    const std::string substitute = sjis("振替休日");
+    const std::string citizens = sjis("国民の休日");
+    for (int year = first_japan_year; year <= last_japan_year; ++year) {
+        for (const Off& d : days_off(year)) {
+            const int date = order(year, d.month, d.day);
+            if (d.name == substitute) {
+                EXPECT_GE(date, order(1973, 4, 30)) << year << " " << describe(d);
+            }
+            if (d.name == citizens) {
+                EXPECT_GE(date, order(1988, 5, 4)) << year << " " << describe(d);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// 1901-1948: the festival days and holidays of the imperial decrees and
+// ordinances.
+
+TEST(HolidaysBefore1949, TotalAndEveryYearsCount)
+{
+    struct Years {
+        int first, last;
+        size_t count;
+    };
+    const Years counts[] = {
+        {1901, 1911, 10}, {1912, 1912, 9},  {1913, 1914, 11}, {1915, 1915, 14}, {1916, 1926, 11},
+        {1927, 1927, 11}, {1928, 1928, 14}, {1929, 1929, 12}, {1930, 1947, 11}, {1948, 1948, 9},
+    };
+    size_t total = 0;
+    for (const Years& c : counts) {
+        for (int year = c.first; year <= c.last; ++year) {
+            EXPECT_EQ(days_off(year).size(), c.count) << year << ": " << describe(days_off(year));
+            total += days_off(year).size();
+        }
+    }
+    EXPECT_EQ(total, 520u);
+}
+
+// The equinox days as published for each year, not as any formula gives
+// them: the festival days on them, and the functions that place them.
+TEST(HolidaysBefore1949, EquinoxesAsPublished)
+{
+    const std::set<int> vernal_22nd = {1903, 1907, 1911, 1915, 1919, 1923};
+    const std::set<int> autumnal_23rd = {1904, 1908, 1912, 1916, 1920, 1921, 1924, 1925, 1928, 1929,
+                                         1932, 1933, 1936, 1937, 1940, 1941, 1944, 1945, 1948};
+    for (int year = 1901; year <= 1948; ++year) {
+        const int vernal = vernal_22nd.count(year) ? 22 : 21;
+        const int autumnal = autumnal_23rd.count(year) ? 23 : 24;
+        EXPECT_EQ(vernal_equinox_day(year), vernal) << year;
+        EXPECT_EQ(autumnal_equinox_day(year), autumnal) << year;
+        EXPECT_EQ(name_on(year, 3, vernal), "春季皇霊祭") << year;
+        EXPECT_EQ(name_on(year, 9, autumnal), year == 1948 ? "秋分の日" : "秋季皇霊祭") << year;
+    }
+}
+
+// Each rule where it begins, ends or changes, and the days that were no
+// days off; "" means an ordinary day.
+TEST(HolidaysBefore1949, RuleBoundaries)
+{
+    expect_names({
+        {1901, 1, 1, "", "1 January is no day off of these years"},
+        {1901, 1, 30, "孝明天皇祭", "孝明天皇祭 in the first year"},
+        {1912, 1, 30, "孝明天皇祭", "孝明天皇祭 in its last year"},
+        {1913, 1, 30, "", "no 孝明天皇祭 after 1912"},
+        {1948, 1, 30, "", "no 孝明天皇祭 in the last year"},
+        {1911, 11, 3, "天長節", "the last birthday of the Meiji emperor"},
+        {1912, 11, 3, "", "1912 has no 天長節: 3 November came under the new ordinance"},
+        {1912, 8, 31, "", "the new 天長節 began only in 1913"},
+        {1912, 7, 30, "", "no 明治天皇祭 in the year the emperor died"},
+        {1912, 9, 13, "", "the imperial funeral was no day off"},
+        {1913, 7, 30, "明治天皇祭", "the first 明治天皇祭"},
+        {1913, 8, 31, "天長節", "the Taisho emperor's birthday"},
+        {1913, 10, 31, "天長節祝日", "the first 天長節祝日"},
+        {1926, 7, 30, "明治天皇祭", "the last 明治天皇祭"},
+        {1926, 10, 31, "天長節祝日", "the last 天長節祝日"},
+        {1926, 12, 25, "", "no 大正天皇祭 in the year the emperor died"},
+        {1927, 2, 7, "", "the imperial funeral was no day off"},
+        {1927, 7, 30, "", "no 明治天皇祭 under the 1927 ordinance"},
+        {1927, 8, 31, "", "no 天長節 on 31 August from 1927"},
+        {1927, 4, 29, "天長節", "the Showa emperor's birthday"},
+        {1927, 11, 3, "明治節", "the first 明治節"},
+        {1927, 12, 25, "大正天皇祭", "the first 大正天皇祭"},
+        {1915, 11, 10, "即位の礼", "the Taisho enthronement"},
+        {1915, 11, 16, "大饗第一日", "the banquet after it"},
+        {1916, 11, 10, "", "the enthronement's days were once only"},
+        {1928, 11, 14, "大嘗祭", "the Showa enthronement"},
+        {1928, 11, 16, "大饗第一日", "the banquet after it"},
+        {1929, 11, 10, "", "the enthronement's days were once only"},
+        {1929, 10, 2, "皇大神宮遷御当日", "the transfer of the Ise inner shrine"},
+        {1930, 10, 2, "", "the transfer was once only"},
+        {1947, 9, 24, "秋季皇霊祭", "the last 秋季皇霊祭"},
+        {1947, 10, 17, "神嘗祭", "the last 神嘗祭"},
+        {1947, 11, 3, "明治節", "the last 明治節"},
+        {1947, 11, 23, "新嘗祭", "the last 新嘗祭"},
+        {1947, 12, 25, "大正天皇祭", "the last 大正天皇祭"},
+        {1948, 4, 29, "天長節", "1948 keeps the old days before 20 July"},
+        {1948, 5, 3, "", "憲法記念日 begins in 1949"},
+        {1948, 10, 17, "", "no 神嘗祭 after the new law"},
+        {1948, 11, 3, "文化の日", "the new law's 3 November"},
+        {1948, 11, 23, "勤労感謝の日", "the new law's 23 November"},
+        {1948, 12, 25, "", "no 大正天皇祭 after the new law"},
+        {1949, 1, 3, "", "no 元始祭 under the new law"},
+        {1949, 4, 29, "天皇誕生日", "29 April under its new name"},
+        // A day off on a Sunday gives no substitute, and a day between two
+        // days off is no day off.
+        {1913, 9, 1, "", "after 天長節 on Sunday 31 August 1913"},
+        {1915, 11, 15, "", "after 大嘗祭 on a Sunday, and between two days off"},
+        {1928, 4, 30, "", "after 天長節 on a Sunday"},
+        {1937, 1, 4, "", "after 元始祭 on a Sunday, and between two days off"},
+    });
+}
+
+// ---------------------------------------------------------------------------
+// 1949-2099: the holidays of the Act on National Holidays.
+
 TEST(NationalHolidays, TotalAndCountsOfChosenYears)
 {
     size_t total = 0;
-    for (int year = first_national_year; year <= last_national_year; ++year)
+    for (int year = 1949; year <= last_japan_year; ++year)
         total += days_off(year).size();
     EXPECT_EQ(total, 2408u);
 
@@ -94,51 +323,12 @@ TEST(NationalHolidays, TotalAndCountsOfChosenYears)
     };
     for (const auto& [year, count] : counts)
         EXPECT_EQ(days_off(year).size(), count) << year << ": " << describe(days_off(year));
-
-    EXPECT_TRUE(days_off(1948).empty());
-    EXPECT_TRUE(days_off(2100).empty());
-}
-
-// 2019: the abdication and enthronement, a ten-day Golden Week, no
-// Emperor's Birthday at all.
-TEST(NationalHolidays, Year2019DayByDay)
-{
-    const std::vector<Day> expected = {
-        {1, 1, "元日"},          {1, 14, "成人の日"},        {2, 11, "建国記念の日"},
-        {3, 21, "春分の日"},     {4, 29, "昭和の日"},        {4, 30, "国民の休日"},
-        {5, 1, "天皇の即位の日"}, {5, 2, "国民の休日"},       {5, 3, "憲法記念日"},
-        {5, 4, "みどりの日"},    {5, 5, "こどもの日"},       {5, 6, "振替休日"},
-        {7, 15, "海の日"},       {8, 11, "山の日"},          {8, 12, "振替休日"},
-        {9, 16, "敬老の日"},     {9, 23, "秋分の日"},        {10, 14, "体育の日"},
-        {10, 22, "即位礼正殿の儀"}, {11, 3, "文化の日"},      {11, 4, "振替休日"},
-        {11, 23, "勤労感謝の日"},
-    };
-    EXPECT_EQ(days_off(2019), in_sjis(expected)) << describe(days_off(2019));
-}
-
-// 2021: the Olympic moves of 海の日, スポーツの日 and 山の日, the last a
-// Sunday with its substitute.
-TEST(NationalHolidays, Year2021DayByDay)
-{
-    const std::vector<Day> expected = {
-        {1, 1, "元日"},      {1, 11, "成人の日"},     {2, 11, "建国記念の日"}, {2, 23, "天皇誕生日"},
-        {3, 20, "春分の日"}, {4, 29, "昭和の日"},     {5, 3, "憲法記念日"},    {5, 4, "みどりの日"},
-        {5, 5, "こどもの日"}, {7, 22, "海の日"},       {7, 23, "スポーツの日"}, {8, 8, "山の日"},
-        {8, 9, "振替休日"},  {9, 20, "敬老の日"},     {9, 23, "秋分の日"},     {11, 3, "文化の日"},
-        {11, 23, "勤労感謝の日"},
-    };
-    EXPECT_EQ(days_off(2021), in_sjis(expected)) << describe(days_off(2021));
 }
 
 // Each rule where it begins, ends or changes; "" means an ordinary day.
 TEST(NationalHolidays, RuleBoundaries)
 {
-    struct Case {
-        int year, month, day;
-        const char* name;
-        const char* why;
-    };
-    const Case cases[] = {
+    expect_names({
         {1973, 2, 11, "建国記念の日", "a Sunday before substitute holidays began"},
         {1973, 2, 12, "", "no substitute before 12 April 1973"},
         {1973, 4, 30, "振替休日", "the first substitute holiday, for the Sunday 29 April 1973"},
@@ -188,10 +378,7 @@ TEST(NationalHolidays, RuleBoundaries)
         {1959, 4, 10, "結婚の儀", "a one-day law"},
         {1989, 2, 24, "大喪の礼", "a one-day law"},
         {2019, 10, 22, "即位礼正殿の儀", "a one-day law"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(name_on(c.year, c.month, c.day), c.name)
-            << c.year << "-" << c.month << "-" << c.day << ": " << c.why;
+    });
 }
 
 // Over the whole range the equinoxes take only their known extreme days.
@@ -199,7 +386,7 @@ TEST(NationalHolidays, EquinoxesOnTheirExtremeDays)
 {
     std::vector<int> vernal_19th;
     std::vector<int> autumnal_24th;
-    for (int year = first_national_year; year <= last_national_year; ++year) {
+    for (int year = 1949; year <= last_japan_year; ++year) {
         const int vernal = vernal_equinox_day(year);
         const int autumnal = autumnal_equinox_day(year);
         EXPECT_TRUE(vernal >= 19 && vernal <= 21) << year << ": " << vernal;
@@ -213,33 +400,33 @@ TEST(NationalHolidays, EquinoxesOnTheirExtremeDays)
     EXPECT_EQ(autumnal_24th, (std::vector<int>{1951, 1955, 1959, 1963, 1967, 1971, 1975, 1979}));
 }
 
-// Every year: real dates in order, one entry a day, names that fit the
-// table's 16 bytes.
-TEST(NationalHolidays, EveryYearIsInDateOrderWithFittingNames)
-{
-    for (int year = first_national_year; year <= last_national_year; ++year) {
-        const std::vector<Off> days = days_off(year);
-        for (size_t i = 0; i < days.size(); ++i) {
-            const Off& d = days[i];
-            ASSERT_TRUE(d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= days_in_month(year - 1900, d.month))
-                << year << ": " << d.month << "/" << d.day;
-            if (i > 0) {
-                EXPECT_LT(date_key(days[i - 1].month, days[i - 1].day), date_key(d.month, d.day))
-                    << year << ": " << describe(days);
-            }
-            EXPECT_TRUE(!d.name.empty() && d.name.size() <= 16) << year << ": " << d.name.size() << " bytes";
-        }
-    }
-}
-
 // ---------------------------------------------------------------------------
-// The shipped file.
+// The shipped files.
 
 namespace {
 
-std::string shipped_table() { return read_test_file("../data/rovitab"); }
+std::string shipped_table() { return read_test_file("../data/japan/rovitab"); }
 
 }  // namespace
+
+// The table rovi reads when the user has none: a few lines of ASCII comment,
+// then the days off of the rules and the current era, nothing else.
+TEST(SystemTable, CommentsThenJapanAndTheEra)
+{
+    const std::string text = read_test_file("../data/rovitab");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+    const std::vector<std::string> lines = split_lines(text);
+    ASSERT_GE(lines.size(), 3u);
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].starts_with("#")) << "line " << i + 1 << ": " << visible(lines[i]);
+        EXPECT_TRUE(std::all_of(lines[i].begin(), lines[i].end(), [](char c) { return c >= ' ' && c <= '~'; }))
+            << "line " << i + 1 << ": " << visible(lines[i]);
+    }
+    EXPECT_EQ(lines[lines.size() - 2], "@japan");
+    EXPECT_TRUE(same_bytes("@era 119 5 \x97\xdf\x98\x61", lines.back()));  // 令和
+}
 
 TEST(ShippedTable, ShiftJisLinesWithLfEndsUnderTheReadersLimit)
 {
@@ -265,16 +452,17 @@ TEST(ShippedTable, ShiftJisLinesWithLfEndsUnderTheReadersLimit)
             ++entries;
         }
     }
-    EXPECT_EQ(entries, 2408u);
+    EXPECT_EQ(entries, 2928u);
 }
 
 // Read year by year, as whole-year runs read it: no line draws a
-// diagnostic, and every entry line is admitted in its own year.
+// diagnostic, and every entry line is admitted in its own year, as exactly
+// the days off the rules give.
 TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
 {
     const std::string text = shipped_table();
     size_t admitted = 0;
-    for (int year = first_national_year; year <= last_national_year; ++year) {
+    for (int year = first_japan_year; year <= last_japan_year; ++year) {
         const int16_t y = static_cast<int16_t>(year - 1900);
         const MonthWindow window{y, 1, y, 12};
         HolidayTable table;
@@ -300,11 +488,11 @@ TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
         }
         admitted += static_cast<size_t>(table.count);
     }
-    EXPECT_EQ(admitted, 2408u);
+    EXPECT_EQ(admitted, 2928u);
 }
 
 // ---------------------------------------------------------------------------
-// rovi with the shipped table.
+// rovi with the expanded table.
 
 namespace {
 
@@ -419,13 +607,14 @@ std::map<int, std::vector<Off>> by_month(int year)
     return months;
 }
 
-const DateRecord far_from_any_shown_year = on(1901, 1, 1);
+// December 1900: rovi can show it, but no whole-year run of 1901-2099 does.
+const DateRecord far_from_any_shown_year = on(1900, 12, 1);
 
 }  // namespace
 
 TEST(WithShippedTable, AprilToJune2019ListsEveryDayOff)
 {
-    const RunResult r = run_rovi({"-d", "5", "2019"}, on(2019, 5, 1), with_table(data_dir));
+    const RunResult r = run_rovi({"-d", "5", "2019"}, on(2019, 5, 1), with_table(japan_dir));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 
@@ -456,7 +645,7 @@ TEST(WithShippedTable, AprilToJune2019ListsEveryDayOff)
 TEST(WithShippedTable, Year2026IsHeadedByReiwa8)
 {
     const std::string header = "       \x1b[33m" + std::string(23, ' ') + sjis("2026  (令和8)   丙午");
-    const RunResult r = run_rovi({"2026"}, on(2026, 1, 1), with_table(data_dir));
+    const RunResult r = run_rovi({"2026"}, on(2026, 1, 1), with_table(japan_dir));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = split_lines(r.out);
@@ -471,14 +660,14 @@ TEST(WithShippedTable, Year2026IsHeadedByReiwa8)
     EXPECT_NE(split_lines(bare.out)[1].find(sjis("平成38")), std::string::npos);
 }
 
-// The issue's promise: every year shows exactly its days off, with their
-// names, and nothing else.  In plain mode the holiday runs of the grid are
+// Every year shows exactly its days off, with their names, and nothing
+// else.  In plain mode the holiday runs of the grid are
 // the days off and the Sundays; the list is the days off.
 TEST(WithShippedTable, EveryYearPlainShowsExactlyItsDaysOff)
 {
-    for (int year = first_national_year; year <= last_national_year; ++year) {
+    for (int year = first_japan_year; year <= last_japan_year; ++year) {
         SCOPED_TRACE(year);
-        const RunResult r = run_rovi({"-d", std::to_string(year)}, far_from_any_shown_year, with_table(data_dir));
+        const RunResult r = run_rovi({"-d", std::to_string(year)}, far_from_any_shown_year, with_table(japan_dir));
         ASSERT_EQ(r.status, 0);
         ASSERT_EQ(r.err, "");
         YearView view;
@@ -500,7 +689,7 @@ TEST(WithShippedTable, EveryYearPlainShowsExactlyItsDaysOff)
         std::set<std::pair<int, int>> off;
         for (const Off& d : days_off(year))
             off.insert({d.month, d.day});
-        ASSERT_EQ(view.cells.size(), static_cast<size_t>(day_number(year - 1900 + 1, 0, 1) - day_number(year - 1900, 0, 1)));
+        ASSERT_EQ(view.cells.size(), static_cast<size_t>(days_in_year(year)));
         for (const Cell& c : view.cells) {
             const bool holiday = off.count({c.month, c.day}) > 0 || weekday(year - 1900, c.month, c.day) == 0;
             EXPECT_EQ(c.bracketed, holiday) << c.month << "/" << c.day;
@@ -515,7 +704,7 @@ TEST(WithShippedTable, EveryYearColoursExactlyItsDaysOff)
 {
     const TempDir dir;
     dir.write("rovitab", "@hol 2\n" + shipped_table());
-    for (int year = first_national_year; year <= last_national_year; ++year) {
+    for (int year = first_japan_year; year <= last_japan_year; ++year) {
         SCOPED_TRACE(year);
         const RunResult r = run_rovi({std::to_string(year)}, far_from_any_shown_year, with_table(dir.path()));
         ASSERT_EQ(r.status, 0);
