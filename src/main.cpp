@@ -5,6 +5,10 @@
 
 #include "driver/run.h"
 
+#ifndef ROVI_DATADIR
+#error "ROVI_DATADIR must name the data directory rovi is installed with"
+#endif
+
 namespace {
 
 int write_to_fd(void* context, const char* data, size_t size)
@@ -31,6 +35,13 @@ int main(int argc, char** argv)
     env.rovi = std::getenv("ROVI");
     env.rovi_charset = std::getenv("ROVI_CHARSET");
     env.no_color = std::getenv("NO_COLOR");
+    env.home = std::getenv("HOME");
+    env.xdg_config_home = std::getenv("XDG_CONFIG_HOME");
+    env.lc_all = std::getenv("LC_ALL");
+    env.lc_ctype = std::getenv("LC_CTYPE");
+    env.lang = std::getenv("LANG");
+    env.system_dir = ROVI_DATADIR "/rovi";
+    env.stdout_is_terminal = ::isatty(STDOUT_FILENO) == 1;
     int stdout_fd = STDOUT_FILENO;
     int stderr_fd = STDERR_FILENO;
     return run(argc, argv, env, get_today(), Writer{write_to_fd, &stdout_fd}, Writer{write_to_fd, &stderr_fd});

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/args.h"
-#include "holidays/reader.h"
+#include "holidays/file.h"
 #include "support.h"
 
 namespace {
@@ -22,7 +22,8 @@ struct ArgCase {
 
 std::string options_of(const Settings& s)
 {
-    return std::string(s.plain ? "d" : "") + (s.no_list ? "s" : "") + (s.izumo ? "i" : "");
+    const Display& d = s.display;
+    return std::string(d.plain ? "d" : "") + (d.no_list ? "s" : "") + (d.izumo ? "i" : "");
 }
 
 }  // namespace
@@ -108,14 +109,15 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         EXPECT_EQ(s.month, c.month);
         EXPECT_EQ(options_of(s), c.options);
         char path[256];
-        ASSERT_TRUE(table_path(s.table_dir, s.table_dir_length, s.fold_table_dir, path, sizeof path));
+        const TablePlaces& t = s.table.places;
+        ASSERT_TRUE(table_path(t.dir, t.dir_length, t.fold_dir, path, sizeof path));
         EXPECT_EQ(std::string(path), c.path);
     }
 }
 
 TEST(Arguments, UsageGoesToStandardErrorWithStatusOne)
 {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-x"}, {"1900"}, {"m33", "12"}, {"12", "-q", "89"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-x"}, {"1900"}, {"m33", "12"}, {"12", "-z", "89"}}) {
         const RunResult r = run_rovi(args, on(1989, 12, 30));
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");

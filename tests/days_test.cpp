@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "calendar/days.h"
-#include "calendar/today.h"
 
 namespace chrono = std::chrono;
 
@@ -28,7 +27,7 @@ TEST(DayArithmetic, AgreesWithGregorianCalendarOverWholeRange)
                 << static_cast<int>(ymd.year()) << "-" << m;
         }
         // Consecutive days have consecutive numbers, across every month end.
-        const int32_t serial = day_number(y, m - 1, d);
+        const int32_t serial = day_number(y, m, d);
         if (checked > 0) {
             ASSERT_EQ(serial, previous + 1) << static_cast<int>(ymd.year()) << "-" << m << "-" << d;
         }
@@ -71,36 +70,30 @@ TEST(DayArithmetic, MonthLengths)
         EXPECT_EQ(days_in_month(c.year, c.month), c.length) << c.year << "/" << c.month;
 }
 
-TEST(DayArithmetic, MonthIndexTwelveIsJanuaryOfNextYear)
+TEST(DayArithmetic, MonthThirteenIsJanuaryOfNextYear)
 {
     for (int y = 0; y <= 200; ++y)
-        ASSERT_EQ(day_number(y, 12, 1), day_number(y + 1, 0, 1)) << y;
+        ASSERT_EQ(day_number(y, 13, 1), day_number(y + 1, 1, 1)) << y;
 }
 
 TEST(DayArithmetic, DayOfYear)
 {
-    EXPECT_EQ(day_of_year(89, 0, 1), 0);
-    EXPECT_EQ(day_of_year(89, 11, 31), 364);
-    EXPECT_EQ(day_of_year(92, 11, 31), 365);
+    EXPECT_EQ(day_of_year(89, 1, 1), 0);
+    EXPECT_EQ(day_of_year(89, 12, 31), 364);
+    EXPECT_EQ(day_of_year(92, 12, 31), 365);
 }
 
-TEST(Today, RecordFromLocalTime)
+// The month after December and the one before January cross the year.
+TEST(DayArithmetic, NextAndPreviousMonths)
 {
-    std::tm t{};
-    t.tm_year = 89;
-    t.tm_mon = 11;
-    t.tm_mday = 30;
-    t.tm_wday = 6;
-    t.tm_hour = 20;
-    t.tm_min = 34;
-    t.tm_sec = 26;
-    const DateRecord r = date_record_from(t);
-    EXPECT_EQ(r.year, 89);
-    EXPECT_EQ(r.month_index, 11);
-    EXPECT_EQ(r.day, 30);
-    EXPECT_EQ(r.weekday, 6);
-    EXPECT_EQ(r.hours, 20);
-    EXPECT_EQ(r.minutes, 34);
-    EXPECT_EQ(r.seconds, 26);
-    EXPECT_EQ(r.day_of_year, 363);
+    struct Case {
+        YearMonth month, next;
+    };
+    const Case cases[] = {
+        {{89, 1}, {89, 2}}, {{89, 11}, {89, 12}}, {{89, 12}, {90, 1}}, {{0, 12}, {1, 1}}, {{199, 12}, {200, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(next_month(c.month) == c.next) << c.month.year << "/" << c.month.month;
+        EXPECT_TRUE(previous_month(c.next) == c.month) << c.next.year << "/" << c.next.month;
+    }
 }

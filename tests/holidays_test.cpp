@@ -222,13 +222,51 @@ TEST(TableReader, EachLineGivesItsEntryOrDiagnostic)
     }
 }
 
-// A day far past the end of month 13 that the formula puts on a Sunday: moved
-// to the next day, which wraps into January without 16-bit overflow.
-TEST(Admission, LargestDayMovesWithoutOverflow)
+// Only December rolls into January.  A month above 12 is never shown, and
+// moved past its end it steps to the next number above 12 and stays unshown
+// (the largest stays put rather than wrap); days and months are computed
+// without 16-bit overflow.
+TEST(Admission, MovedMonthsAboveTwelveStayUnshown)
 {
-    HolidayTable table;
-    add_holiday(table, december_1989_to_february_1990, entry(89, 13, 32767, 's'));
-    EXPECT_EQ(stored(table), std::vector<std::string>{"90/1/1 1 "});
+    struct Case {
+        const char* what;
+        MonthWindow window;
+        HolidayEntry entry;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"31 December 1961, a Sunday, moves to 1 January 1962", {61, 11, 62, 1}, entry(61, 12, 31), "62/1/1 1 "},
+        {"an every-year December moves into the next year", {61, 11, 62, 1}, entry(every_year, 12, 31), "62/1/1 1 "},
+        {"month 13 moves to month 14 of the same year", {89, 12, 90, 2}, entry(89, 13, 32767), "89/14/1 1 "},
+        {"month 20 moves to month 21", {61, 11, 62, 1}, entry(every_year, 20, 31), "61/21/1 1 "},
+        {"the largest month stays (day 37 is a Sunday)", {61, 11, 62, 1}, entry(every_year, 32767, 37), "61/32767/1 1 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HolidayTable table;
+        add_holiday(table, c.window, c.entry);
+        EXPECT_EQ(stored(table), std::vector<std::string>{c.stored});
+    }
+}
+
+// "20 $" (and "65554 $", which wraps to 20) is a last day of month 20, a
+// Sunday under this window: moved, it stays above 12 and January 1962 shows
+// no holiday.
+TEST(Admission, MovedMonthTwentyLeavesJanuaryAlone)
+{
+    Environment none;
+    none.rovi = "/nonexistent";
+    const RunResult plain = run_rovi({"12", "61"}, on(1989, 12, 30), none);
+    for (const char* line : {"20 $\n", "65554 $\n"}) {
+        SCOPED_TRACE(line);
+        TempDir dir;
+        dir.write("rovitab", line);
+        Environment env;
+        env.rovi = dir.path().c_str();
+        const RunResult r = run_rovi({"12", "61"}, on(1989, 12, 30), env);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(same_bytes(plain.out, r.out));
+    }
 }
 
 struct DirectiveCase {

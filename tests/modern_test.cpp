@@ -6,7 +6,7 @@
 
 #include "calendar/era.h"
 #include "holidays/reader.h"
-#include "output/charset.h"
+#include "text/charset.h"
 #include "support.h"
 
 namespace {
@@ -51,21 +51,84 @@ std::string label_with(const std::string& table, int year, int month)
 
 }  // namespace
 
-TEST(Charset, ValuesOfRoviCharset)
+// ROVI_CHARSET decides when it is set and not empty; otherwise a terminal
+// whose locale names UTF-8 gets UTF-8, and everything else Shift-JIS.
+TEST(Charset, ChosenByRoviCharsetTerminalAndLocale)
 {
     struct Case {
-        const char* value;
+        const char* rovi_charset;
+        bool terminal;
+        const char* lc_all;
+        const char* lc_ctype;
+        const char* lang;
         Charset charset;
     };
+    constexpr Charset sj = Charset::shift_jis;
+    constexpr Charset u8 = Charset::utf8;
     const Case cases[] = {
-        {nullptr, Charset::shift_jis}, {"", Charset::shift_jis},      {"sjis", Charset::shift_jis},
-        {"SJIS", Charset::shift_jis},  {"Shift_JIS", Charset::shift_jis}, {"cp932", Charset::shift_jis},
-        {"CP932", Charset::shift_jis}, {"utf-8", Charset::utf8},       {"UTF-8", Charset::utf8},
-        {"utf8", Charset::utf8},       {"Utf8", Charset::utf8},        {"utf-16", Charset::unknown},
-        {"utf-8 ", Charset::unknown},  {"latin1", Charset::unknown},   {"sjisx", Charset::unknown},
+        // Unset or empty: the terminal and the locale decide.
+        {nullptr, true, nullptr, nullptr, "C.UTF-8", u8},
+        {"", true, nullptr, nullptr, "ja_JP.UTF-8", u8},
+        {nullptr, true, nullptr, nullptr, "ja_JP.utf8", u8},
+        {nullptr, true, nullptr, nullptr, "en_US.Utf-8@euro", u8},
+        {nullptr, true, nullptr, "UTF-8", nullptr, u8},  // the code set alone
+        {nullptr, false, nullptr, nullptr, "C.UTF-8", sj},  // a pipe or a file
+        {"", false, "ja_JP.UTF-8", nullptr, nullptr, sj},
+        {nullptr, true, nullptr, nullptr, "ja_JP.SJIS", sj},
+        {nullptr, true, nullptr, nullptr, "C", sj},
+        {nullptr, true, nullptr, nullptr, nullptr, sj},
+        {nullptr, true, nullptr, nullptr, "ja_JP.eucJP", sj},
+        {nullptr, true, nullptr, nullptr, "utf8x", sj},
+        // The first of LC_ALL, LC_CTYPE and LANG that is set and not empty.
+        {nullptr, true, "C", nullptr, "C.UTF-8", sj},
+        {nullptr, true, "C.UTF-8", "C", "C", u8},
+        {nullptr, true, "", nullptr, "C.UTF-8", u8},
+        {nullptr, true, "", "ja_JP.SJIS", "C.UTF-8", sj},
+        {nullptr, true, nullptr, "C.UTF-8", "C", u8},
+        // Set and not empty: it decides, terminal or not.
+        {"sjis", true, nullptr, nullptr, "C.UTF-8", sj},
+        {"SJIS", true, "ja_JP.UTF-8", nullptr, nullptr, sj},
+        {"Shift_JIS", true, nullptr, nullptr, "C.UTF-8", sj},
+        {"cp932", true, nullptr, nullptr, "C.UTF-8", sj},
+        {"utf-8", false, nullptr, nullptr, "C", u8},
+        {"UTF8", false, nullptr, nullptr, nullptr, u8},
+        {"Utf8", true, nullptr, nullptr, "ja_JP.SJIS", u8},
+        {"utf-8 ", true, nullptr, nullptr, "C.UTF-8", sj},  // unknown: Shift-JIS, with a warning
+        {"latin1", true, nullptr, nullptr, "C.UTF-8", sj},
+        {"utf-16", false, nullptr, nullptr, nullptr, sj},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(charset_from(c.value), c.charset) << (c.value ? c.value : "(unset)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("ROVI_CHARSET=") + (c.rovi_charset ? c.rovi_charset : "(unset)") + " terminal=" +
+                     (c.terminal ? "yes" : "no") + " LC_ALL=" + (c.lc_all ? c.lc_all : "(unset)") + " LC_CTYPE=" +
+                     (c.lc_ctype ? c.lc_ctype : "(unset)") + " LANG=" + (c.lang ? c.lang : "(unset)"));
+        Environment env;
+        env.rovi_charset = c.rovi_charset;
+        env.stdout_is_terminal = c.terminal;
+        env.lc_all = c.lc_all;
+        env.lc_ctype = c.lc_ctype;
+        env.lang = c.lang;
+        std::string warning;
+        ErrorStream err;
+        err.writer = string_writer(warning);
+        EXPECT_EQ(output_charset(env, err), c.charset);
+        err_flush(err);
+        const bool unknown = c.rovi_charset != nullptr && *c.rovi_charset != '\0' &&
+                             charset_named(c.rovi_charset) == Charset::unknown;
+        EXPECT_EQ(warning.empty(), !unknown) << warning;
+    }
+}
+
+// What the choice does to a whole run: the same calendar, converted.
+TEST(Charset, TerminalInAUtf8LocaleGetsTheCalendarConverted)
+{
+    Environment env;
+    env.rovi = "/nonexistent";
+    env.lang = "ja_JP.UTF-8";
+    const RunResult piped = run_rovi({"12", "2026"}, today, env);
+    env.stdout_is_terminal = true;
+    const RunResult terminal = run_rovi({"12", "2026"}, today, env);
+    EXPECT_TRUE(same_bytes(utf8_from_sjis(piped.out), terminal.out));
+    EXPECT_NE(piped.out, terminal.out);
 }
 
 TEST(Charset, UnknownValueIsNamedOnceAndShiftJisWritten)

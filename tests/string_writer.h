@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "output/stream.h"
+#include "text/stream.h"
 
 inline int append_to_string(void* context, const char* data, size_t size)
 {

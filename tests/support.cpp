@@ -48,7 +48,10 @@ RunResult run_rovi(const std::vector<std::string>& args, const DateRecord& today
     return r;
 }
 
-DateRecord on(int full_year, int month, int day) { return date_record_for(full_year, month, day); }
+DateRecord on(int full_year, int month, int day)
+{
+    return DateRecord{static_cast<int16_t>(full_year - 1900), static_cast<int16_t>(month), static_cast<int16_t>(day)};
+}
 
 std::string sjis(const std::string& utf8) { return convert(utf8, "CP932", "UTF-8"); }
 

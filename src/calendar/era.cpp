@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/bytes.h"
+
 namespace {
 
 // 甲乙丙丁戊己庚辛壬癸
@@ -13,16 +15,31 @@ constexpr char branches[] =
     "\x8e\x71\x89\x4e\x93\xd0\x89\x4b\x92\x43\x96\xa4\x8c\xdf\x96\xa2\x90\x5c\x93\xd1\x9c\xfa\x88\xe5";
 constexpr char first_year_word[] = "\x8c\xb3\x94\x4e";  // 元年
 
-constexpr bool is_lead_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
-constexpr bool is_trail_byte(unsigned char c) { return c >= 0x40 && c <= 0xfc && c != 0x7f; }
+// Every era a year can be given in, in order; the first four are the
+// header's own.  An era year n is the Western year first_year + n - 1.
+struct KnownEra {
+    char letter;
+    int first_key;
+    int first_year;
+    const char* name;
+};
+
+constexpr KnownEra known_eras[] = {
+    {'m', -2147483647, 1868, "\x96\xbe\x8e\xa1"},     // 明治, from before any month rovi shows
+    {'t', month_key(12, 7), 1912, "\x91\xe5\x90\xb3"},  // 大正, July 1912
+    {'s', month_key(26, 12), 1926, "\x8f\xba\x98\x61"}, // 昭和, December 1926
+    {'h', month_key(89, 1), 1989, "\x95\xbd\x90\xac"},  // 平成, January 1989
+    {'r', month_key(119, 5), 2019, "\x97\xdf\x98\x61"}, // 令和, May 2019
+};
+constexpr int builtin_count = 4;
 
 bool is_two_double_byte_characters(const char* name, int length)
 {
     if (length != 4)
         return false;
     for (int i = 0; i < 4; i += 2) {
-        if (!is_lead_byte(static_cast<unsigned char>(name[i])) ||
-            !is_trail_byte(static_cast<unsigned char>(name[i + 1])))
+        if (!is_sjis_lead(static_cast<unsigned char>(name[i])) ||
+            !is_sjis_trail(static_cast<unsigned char>(name[i + 1])))
             return false;
     }
     return true;
@@ -33,13 +50,26 @@ bool is_two_double_byte_characters(const char* name, int length)
 EraTable builtin_eras()
 {
     // The month an era began belongs wholly to it.
-    return EraTable{{
-                        {-2147483647, 1868, "\x96\xbe\x8e\xa1"},         // 明治
-                        {month_key(12, 7), 1912, "\x91\xe5\x90\xb3"},    // 大正, July 1912
-                        {month_key(26, 12), 1926, "\x8f\xba\x98\x61"},   // 昭和, December 1926
-                        {month_key(89, 1), 1989, "\x95\xbd\x90\xac"},    // 平成, January 1989
-                    },
-                    4};
+    EraTable table{};
+    for (int i = 0; i < builtin_count; ++i) {
+        const KnownEra& k = known_eras[i];
+        Era& era = table.eras[table.count++];
+        era.first_key = k.first_key;
+        era.first_year = k.first_year;
+        std::memcpy(era.name, k.name, sizeof era.name);
+    }
+    return table;
+}
+
+bool era_year_offset(char letter, int& offset)
+{
+    for (const KnownEra& k : known_eras) {
+        if (k.letter == letter) {
+            offset = k.first_year - 1 - 1900;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool add_era(EraTable& table, int year, int month, const char* name, int name_length)

@@ -14,16 +14,26 @@ struct Era {
     char name[5];  // two Shift-JIS characters and a terminating zero
 };
 
-// The four built-in eras, followed by any the table file adds.
+// The eras the header knows: the four built in, followed by any the table
+// file adds.
 struct EraTable {
     static constexpr int capacity = 32;
     Era eras[capacity];
     int count;
 };
 
-constexpr int label_size = 29;  // buffer size; every label is 20 bytes
+constexpr int label_size = 29;   // buffer size
+constexpr int label_width = 20;  // every label the program can produce
 
+// Meiji, Taisho, Showa and Heisei, which runs on until a table names the
+// next era.
 EraTable builtin_eras();
+
+// A year on the command line may be given in an era, by the era's letter:
+// m, t, s, h and r (Reiwa, which headers name only once a table adds it).
+// Returns the offset from an era year to years since 1900, or false when
+// the letter names no era.
+bool era_year_offset(char letter, int& offset);
 
 // Appends an era starting at (year, month).  Refused (false) when it does not
 // begin after every era already known, when the table is full, or when the

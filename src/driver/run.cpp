@@ -1,10 +1,15 @@
 #include "driver/run.h"
 
+#include <cstdio>
 #include <cstring>
 
-#include "holidays/reader.h"
-#include "output/charset.h"
-#include "output/block.h"
+#include "holidays/file.h"
+#include "output/print.h"
+#include "text/bytes.h"
+
+#ifndef ROVI_VERSION
+#error "ROVI_VERSION must name the version being built"
+#endif
 
 namespace {
 
@@ -13,58 +18,73 @@ constexpr const char* usage_text =
     "        YEAR  = NN | 19NN | hNN | sNN | tNN | mNN\n"
     "        MONTH = [ 1..12 | jan, feb, ..dec ].\n"
     "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $\n"
-    "rovi prints three months, or a year, with Japanese eras and the holidays of your rovitab.\n";
+    "also rNN (Reiwa), -1 (one month), -q[YYYY-MM-DD] (a day off?); man rovi\n";
 
-// The run's state apart from the settings.
+constexpr const char* bad_query_date = "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n";
+
+// The run's state apart from the settings: what the table gives, and the
+// output on its way out.
 struct Calendar {
     MonthWindow window;
     HolidayTable table;
     ColourSettings colours;
     EraTable eras = builtin_eras();
     OutBuf out;
-    char utf8[3 * OutBuf::capacity];  // the calendar converted, when UTF-8 is asked for
+    char utf8[3 * OutBuf::capacity];  // the output converted, when UTF-8 is asked for
 };
 
-MonthWindow month_window(const Settings& s)
+MonthWindow window_of(YearMonth first, YearMonth last)
 {
-    if (s.month == 0)
-        return MonthWindow{s.year, 1, s.year, 12};
-    MonthWindow w{s.year, static_cast<int16_t>(s.month - 1), s.year, static_cast<int16_t>(s.month + 1)};
-    if (s.month == 1) {
-        w.first_year = static_cast<int16_t>(s.year - 1);
-        w.first_month = 12;
-    }
-    if (s.month == 12) {
-        w.last_year = static_cast<int16_t>(s.year + 1);
-        w.last_month = 1;
-    }
-    return w;
+    return MonthWindow{static_cast<int16_t>(first.year), static_cast<int16_t>(first.month),
+                       static_cast<int16_t>(last.year), static_cast<int16_t>(last.month)};
 }
 
-void print_calendar(Calendar& cal, const Display& d, const Settings& s)
+// The three months around a month.
+MonthWindow window_around(YearMonth month) { return window_of(previous_month(month), next_month(month)); }
+
+void print_calendar(Calendar& cal, const Settings& s)
 {
-    const MonthWindow& w = cal.window;
-    print_year_header(cal.out, d, cal.eras, w.first_year, w.first_month);
-    if (s.month != 0) {
-        print_block(cal.out, d, cal.table, w.first_year, w.first_month);
+    const Display& d = s.display;
+    if (s.month == 0) {
+        // Whole-year mode, headed once for January.
+        const YearMonth january{s.year, 1};
+        const int columns = d.one_month ? 1 : 3;
+        print_year_header(cal.out, d, cal.eras, january, columns);
+        for (int month = 1; month <= 12; month += columns)
+            print_months(cal.out, d, cal.colours, cal.table, YearMonth{s.year, month}, columns);
         return;
     }
-    for (int first_month = 1; first_month <= 12; first_month += 3)
-        print_block(cal.out, d, cal.table, s.year, first_month);
+    const YearMonth asked{s.year, s.month};
+    const YearMonth first = d.one_month ? asked : previous_month(asked);
+    const int columns = d.one_month ? 1 : 3;
+    print_year_header(cal.out, d, cal.eras, first, columns);
+    print_months(cal.out, d, cal.colours, cal.table, first, columns);
 }
 
-Charset output_charset(const Environment& env, ErrorStream& err)
+// One line per entry stored on the day asked about, in table order; false
+// when there is none.
+bool print_query(Calendar& cal, const DateRecord& day)
 {
-    const Charset charset = charset_from(env.rovi_charset);
-    if (charset != Charset::unknown)
-        return charset;
-    err_put(err, "rovi: ROVI_CHARSET \"");
-    err_put(err, env.rovi_charset);
-    err_put(err, "\" is not sjis, shift_jis, cp932, utf-8 or utf8; writing Shift-JIS\n");
-    return Charset::shift_jis;
+    bool found = false;
+    for (int i = 0; i < cal.table.count; ++i) {
+        const HolidayEntry& e = cal.table.entries[i];
+        if (e.year != day.year || e.month != day.month || e.day != day.day)
+            continue;
+        char line[32 + name_capacity];
+        int n = std::snprintf(line, sizeof line, "%04d-%02d-%02d", 1900 + e.year, e.month, e.day);
+        const size_t name_length = std::strlen(e.name);
+        if (name_length > 0) {
+            line[n++] = ' ';
+            n = static_cast<int>(copy_shown(line + n, e.name, name_length) - line);
+        }
+        line[n++] = '\n';
+        put(cal.out, line, static_cast<size_t>(n));
+        found = true;
+    }
+    return found;
 }
 
-int report_write_failure(ErrorStream& err, const char* reason)
+int report_failure(ErrorStream& err, const char* reason)
 {
     err_put(err, "rovi: ");
     err_put(err, reason);
@@ -73,54 +93,116 @@ int report_write_failure(ErrorStream& err, const char* reason)
     return 2;
 }
 
+// Writes what was formatted, converted when UTF-8 is asked for.  0, or 2
+// when it could not be written.
+int write_output(Calendar& cal, Charset charset, Writer out, ErrorStream& err)
+{
+    if (cal.out.overflow)
+        return report_failure(err, "calendar too long for its buffer");
+    const char* data = cal.out.data;
+    size_t size = cal.out.length;
+    if (charset == Charset::utf8) {
+        size = sjis_to_utf8(cal.out.data, cal.out.length, cal.utf8, sizeof cal.utf8);
+        if (size == static_cast<size_t>(-1))
+            return report_failure(err, "cannot convert the output to UTF-8");
+        data = cal.utf8;
+    }
+    if (const int error = out.write(out.context, data, size))
+        return report_failure(err, std::strerror(error));
+    return 0;
+}
+
+void load_table(Calendar& cal, const Settings& s, ErrorStream& err)
+{
+    TableContext table{cal.window, cal.table, cal.colours, cal.eras, err};
+    load_holiday_table(table, s.table);
+}
+
+// --version: the version, and the table and character set a run would use.
+void print_version(Calendar& cal, const Settings& s)
+{
+    char path[table_path_capacity];
+    const bool found = find_table(s.table.places, path);
+    char line[64 + table_path_capacity];
+    const int n = std::snprintf(line, sizeof line, "rovi %s\ntable: ", ROVI_VERSION);
+    put(cal.out, line, static_cast<size_t>(n));
+    if (found) {
+        const size_t length = std::strlen(path);
+        put(cal.out, line, static_cast<size_t>(copy_shown(line, path, length) - line));
+    } else {
+        put(cal.out, "none", 4);
+    }
+    const char* charset = s.charset == Charset::utf8 ? "; charset: UTF-8\n" : "; charset: Shift-JIS\n";
+    put(cal.out, charset, std::strlen(charset));
+}
+
+// -q alone asks about today, which must lie in the range too.
+bool query_day(Settings& s, const DateRecord& today)
+{
+    if (s.query_date[0] != '\0')
+        return read_query_date(s.query_date, s.query_day);
+    s.query_day = today;
+    return today.year >= 1 && today.year <= 199;
+}
+
+bool only_argument(int argc, const char* const* argv, const char* word)
+{
+    return argc == 2 && equals_folded(argv[1], word);
+}
+
 }  // namespace
 
 int run(int argc, const char* const* argv, const Environment& env, const DateRecord& today, Writer out, Writer err)
 {
     ErrorStream errors;
     errors.writer = err;
+    Calendar cal;
+
     Settings s;
-    if (!parse_arguments(argc, argv, s) || !settle_settings(s, env, today)) {
+    if (only_argument(argc, argv, "--help")) {
+        put(cal.out, usage_text, std::strlen(usage_text));
+        return write_output(cal, Charset::shift_jis, out, errors);
+    }
+    const bool version = only_argument(argc, argv, "--version");
+    if (!version && !parse_arguments(argc, argv, s)) {
         err_put(errors, usage_text);
         err_flush(errors);
         return 1;
     }
-
-    const bool utf8 = output_charset(env, errors) == Charset::utf8;
-
-    Calendar cal;
-    cal.window = month_window(s);
-
-    TableContext table{cal.window, cal.table, cal.colours, cal.eras, errors};
-    TableFile file;
-    file.dir = s.table_dir;
-    file.dir_length = s.table_dir_length;
-    file.fold_dir = s.fold_table_dir;
-    file.utf8 = utf8;
-    load_holiday_table(table, file);
-
-    Display d;
-    d.plain = s.plain || (env.no_color != nullptr && *env.no_color != '\0');
-    d.no_list = s.no_list;
-    d.izumo = s.izumo;
-    d.today_year = today.year;
-    d.today_month = static_cast<int16_t>(today.month_index + 1);
-    d.today_day = today.day;
-    d.colours = cal.colours;
-    print_calendar(cal, d, s);
-    err_flush(errors);
-
-    if (cal.out.overflow)
-        return report_write_failure(errors, "calendar too long for its buffer");
-    const char* data = cal.out.data;
-    size_t size = cal.out.length;
-    if (utf8) {
-        size = sjis_to_utf8(cal.out.data, cal.out.length, cal.utf8, sizeof cal.utf8);
-        if (size == static_cast<size_t>(-1))
-            return report_write_failure(errors, "cannot convert the calendar to UTF-8");
-        data = cal.utf8;
+    const bool settled = settle_settings(s, env, today);
+    if (s.query) {
+        if (!query_day(s, today)) {
+            err_put(errors, bad_query_date);
+            err_flush(errors);
+            return 2;
+        }
+    } else if (!settled && !version) {
+        err_put(errors, usage_text);
+        err_flush(errors);
+        return 1;
     }
-    if (const int error = out.write(out.context, data, size))
-        return report_write_failure(errors, std::strerror(error));
-    return 0;
+    s.charset = output_charset(env, errors);
+    s.table.utf8 = s.charset == Charset::utf8;
+    if (version) {
+        print_version(cal, s);
+        err_flush(errors);
+        return write_output(cal, Charset::shift_jis, out, errors);
+    }
+
+    if (s.query)
+        cal.window = window_around(YearMonth{s.query_day.year, s.query_day.month});
+    else if (s.month == 0)
+        cal.window = window_of(YearMonth{s.year, 1}, YearMonth{s.year, 12});
+    else
+        cal.window = window_around(YearMonth{s.year, s.month});
+    load_table(cal, s, errors);
+
+    int status = 0;
+    if (s.query)
+        status = print_query(cal, s.query_day) ? 0 : 1;
+    else
+        print_calendar(cal, s);
+    err_flush(errors);
+    const int written = write_output(cal, s.charset, out, errors);
+    return written != 0 ? written : status;
 }

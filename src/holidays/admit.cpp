@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "calendar/days.h"
 #include "holidays/table.h"
 
@@ -37,8 +39,10 @@ bool date_taken(const HolidayTable& table, const HolidayEntry& e)
     return false;
 }
 
-// Moves the entry to the following day.  The day is compared in int so that
-// day 32767 does not wrap.
+// Moves the entry to the following day.  December rolls into January of
+// the next year; a month above 12, never shown, steps to the next number
+// and stays unshown (the largest stays where it is rather than wrap).  Day
+// and month are compared in int so that 32767 does not wrap.
 void move_to_next_day(HolidayEntry& e)
 {
     const int next = e.day + 1;
@@ -47,9 +51,12 @@ void move_to_next_day(HolidayEntry& e)
         return;
     }
     e.day = 1;
-    if (++e.month > 12) {
-        e.month = 1;
-        ++e.year;
+    if (e.month == 12) {
+        const YearMonth after = next_month(YearMonth{e.year, e.month});
+        e.year = static_cast<int16_t>(after.year);
+        e.month = static_cast<int16_t>(after.month);
+    } else if (e.month < INT16_MAX) {
+        ++e.month;
     }
 }
 
@@ -66,7 +73,6 @@ void admit_one_month(HolidayTable& table, const MonthWindow& window, HolidayEntr
         if (e.kind == 's')
             move_to_next_day(e);
     }
-    e.listed = 0;
     table.entries[table.count++] = e;
 }
 

@@ -18,8 +18,7 @@ struct HolidayEntry {
     int16_t day = 1;
     int16_t colour = 1;  // 1-7
     char name[name_capacity + 1] = {};
-    char kind = 's';      // what to do on a Sunday or a taken date: s(hift), n(one), a(bandon)
-    uint8_t listed = 0;   // set once the holiday list has printed the entry
+    char kind = 's';  // what to do on a Sunday or a taken date: s(hift), n(one), a(bandon)
 };
 
 struct HolidayTable {

@@ -57,6 +57,48 @@ std::string without_attributes(const std::string& text)
     return plain;
 }
 
+namespace {
+
+// Every attribute sequence the program writes.
+std::vector<std::string> own_sequences()
+{
+    std::vector<std::string> all = {"\x1b[m", "\x1b[5m", "\x1b[7m"};
+    for (char n = '1'; n <= '7'; ++n) {
+        const std::string colour = std::string("\x1b[3") + n;
+        all.push_back(colour + "m");
+        all.push_back(colour + ";5m");
+        all.push_back(colour + ";7m");
+    }
+    return all;
+}
+
+// The length of the program's own sequence at `i`, 0 when there is none.
+size_t own_sequence(const std::string& text, size_t i)
+{
+    static const std::vector<std::string> sequences = own_sequences();
+    for (const std::string& s : sequences) {
+        if (text.compare(i, s.size(), s) == 0)
+            return s.size();
+    }
+    return 0;
+}
+
+}  // namespace
+
+void check_terminal_safe(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == 0x1b) {
+            const size_t n = own_sequence(text, i);
+            require(n != 0, "an ESC that begins none of the program's own sequences");
+            i += n - 1;
+            continue;
+        }
+        require(c != 0x7f && (c >= 0x20 || c == '\n'), "a control byte reached the terminal");
+    }
+}
+
 int check_calendar_shape(const std::string& text)
 {
     const std::vector<std::string> lines = lines_of(text);

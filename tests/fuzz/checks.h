@@ -19,6 +19,12 @@ inline void require(bool holds, const char* what)
 // The text with every ESC [ ... m sequence taken out.
 std::string without_attributes(const std::string& text);
 
+// What a terminal receives is text and the program's own attribute
+// sequences: no byte below 0x20 but the line feed and the ESC that begins
+// ESC [ m, ESC [ 3N m, ESC [ 3N;7 m, ESC [ 3N;5 m, ESC [ 7 m or ESC [ 5 m
+// (N from 1 to 7), and no 0x7F.
+void check_terminal_safe(const std::string& text);
+
 // A calendar, attribute sequences already removed: the empty line, the
 // header line (50, 61 or 73 bytes), the line left by the attribute reset,
 // then one or four blocks.  A block is its title and weekday rows of 76

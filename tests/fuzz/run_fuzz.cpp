@@ -29,7 +29,7 @@ Outcome run_once(const std::vector<const char*>& argv)
     Environment env;
     env.rovi = ROVI_FUZZ_TABLE_DIR;
     Outcome o;
-    o.status = run(static_cast<int>(argv.size()), argv.data(), env, date_record_for(1989, 12, 30),
+    o.status = run(static_cast<int>(argv.size()), argv.data(), env, DateRecord{89, 12, 30},
                    string_writer(o.out), string_writer(o.err));
     return o;
 }
@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 "status 1 without the five lines of usage text");
     } else {
         require(!o.out.empty(), "status 0 with nothing on standard output");
+        check_terminal_safe(o.out);
         check_calendar_shape(o.out.find('\x1b') == std::string::npos ? o.out : without_attributes(o.out));
         check_table_diagnostics(o.err);
     }

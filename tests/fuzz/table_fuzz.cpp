@@ -29,7 +29,8 @@
 #include "calendar/era.h"
 #include "checks.h"
 #include "holidays/reader.h"
-#include "output/block.h"
+#include "holidays/file.h"
+#include "output/print.h"
 
 namespace {
 
@@ -163,9 +164,10 @@ void check_file_reading(const MonthWindow& window, bool padded, const uint8_t* d
     ErrorStream err;
     err.writer = string_writer(from_file.err);
     TableContext ctx{window, from_file.table, from_file.colours, from_file.eras, err};
-    TableFile file;
-    file.dir = table_dir;
-    file.dir_length = std::strlen(table_dir);
+    TableSettings file;
+    file.places.dir_given = true;
+    file.places.dir = table_dir;
+    file.places.dir_length = std::strlen(table_dir);
     file.utf8 = true;
     load_holiday_table(ctx, file);
     err_flush(err);
@@ -201,16 +203,24 @@ bool is_shown(const Shown& shown, const HolidayEntry& e)
     return e.month >= 1 && e.month <= 12 && index >= 0 && index < shown.months;
 }
 
-std::string print(const Read& r, HolidayTable& table, const Shown& shown, Display d)
+// Prints the months shown, and counts in `listed` how often each entry of
+// the table stands in a list.
+std::string print(const Read& r, const Shown& shown, const Display& d, int (&listed)[HolidayTable::capacity])
 {
     static OutBuf out;
     out.length = 0;
     out.overflow = false;
-    d.colours = r.colours;
-    print_year_header(out, d, r.eras, shown.first_year, shown.first_month);
+    std::fill(std::begin(listed), std::end(listed), 0);
+    print_year_header(out, d, r.eras, YearMonth{shown.first_year, shown.first_month}, 3);
     for (int block = 0; block < shown.months / 3; ++block) {
         const int index = shown.first_month - 1 + 3 * block;
-        print_block(out, d, table, shown.first_year + index / 12, index % 12 + 1);
+        static BlockLayout layout;
+        lay_out_block(d, r.colours, r.table, YearMonth{shown.first_year + index / 12, index % 12 + 1}, 3, layout);
+        print_block(out, d, r.colours, layout);
+        for (int c = 0; c < layout.column_count; ++c) {
+            for (int i = 0; i < layout.columns[c].listed_count; ++i)
+                ++listed[layout.columns[c].listed[i] - r.table.entries];
+        }
     }
     require(!out.overflow, "the calendar did not fit its buffer");
     return std::string(out.data, out.length);
@@ -223,34 +233,30 @@ void check_window(const MonthWindow& window, const Shown& shown, Display d, bool
     read_into(whole, window, data, size, false);
     check_table(whole.table);
     check_table_diagnostics(whole.err);
-    for (int i = 0; i < whole.table.count; ++i)
-        require(whole.table.entries[i].listed == 0, "an entry is stored as already listed");
 
     Read pieces;
     read_into(pieces, window, data, size, true);
     require_same_reading(whole, pieces, "reading in pieces");
 
-    const bool input_has_escapes = std::memchr(data, '\x1b', size) != nullptr;
-
-    HolidayTable table = whole.table;
+    int listed[HolidayTable::capacity];
     d.plain = true;
-    const std::string plain = print(whole, table, shown, d);
-    require(input_has_escapes || plain.find('\x1b') == std::string::npos, "plain mode wrote an escape sequence");
+    const std::string plain = print(whole, shown, d, listed);
+    require(plain.find('\x1b') == std::string::npos, "plain mode wrote an escape sequence");
+    check_terminal_safe(plain);
     require(check_calendar_shape(plain) == shown.months / 3, "the calendar has the wrong number of blocks");
-    for (int i = 0; i < table.count; ++i) {
-        const HolidayEntry& e = table.entries[i];
-        require(e.listed == (is_shown(shown, e) && e.day < 99), "a holiday on display was not listed once");
+    for (int i = 0; i < whole.table.count; ++i) {
+        const HolidayEntry& e = whole.table.entries[i];
+        require(listed[i] == (is_shown(shown, e) && e.day < 99 ? 1 : 0), "a holiday on display was not listed once");
     }
 
     // Printing is where the time goes, so the list suppression is tried in
     // colour mode only, on the inputs that ask for it.
-    table = whole.table;
     d.plain = false;
     d.no_list = no_list;
-    const std::string colour = print(whole, table, shown, d);
-    if (!input_has_escapes)
-        require(check_calendar_shape(without_attributes(colour)) == shown.months / 3,
-                "the calendar in colour has the wrong number of blocks");
+    const std::string colour = print(whole, shown, d, listed);
+    check_terminal_safe(colour);
+    require(check_calendar_shape(without_attributes(colour)) == shown.months / 3,
+            "the calendar in colour has the wrong number of blocks");
 }
 
 }  // namespace
@@ -263,9 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Display d;
     d.izumo = size > 2 && (data[2] & 1) != 0;
     const bool no_list = size > 2 && (data[2] & 2) != 0;
-    d.today_year = static_cast<int16_t>(year);
-    d.today_month = static_cast<int16_t>(month);
-    d.today_day = static_cast<int16_t>(1 + (size > 2 ? data[2] : 0) % 31);
+    d.today = DateRecord{static_cast<int16_t>(year), static_cast<int16_t>(month),
+                         static_cast<int16_t>(1 + (size > 2 ? data[2] : 0) % 31)};
 
     // The three months around the month picked, as the driver forms them.
     const int first = year * 12 + month - 2;

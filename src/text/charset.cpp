@@ -1,38 +1,43 @@
-#include "output/charset.h"
+#include "text/charset.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
 #include <initializer_list>
 
-#include "holidays/text.h"
+#include "text/bytes.h"
 
 namespace {
 
-bool equals_folded(const char* value, const char* word)
+bool is_utf8_name(const char* name, size_t length)
 {
-    for (; *word != '\0'; ++value, ++word) {
-        if (fold_byte(*value) != *word)
-            return false;
+    for (const char* word : {"utf-8", "utf8"}) {
+        if (length == std::strlen(word) && starts_folded(name, word, length))
+            return true;
     }
-    return *value == '\0';
+    return false;
 }
 
 }  // namespace
 
-Charset charset_from(const char* value)
+Charset charset_named(const char* value)
 {
-    if (value == nullptr || *value == '\0')
-        return Charset::shift_jis;
     for (const char* name : {"sjis", "shift_jis", "cp932"}) {
         if (equals_folded(value, name))
             return Charset::shift_jis;
     }
-    for (const char* name : {"utf-8", "utf8"}) {
-        if (equals_folded(value, name))
-            return Charset::utf8;
-    }
+    if (is_utf8_name(value, std::strlen(value)))
+        return Charset::utf8;
     return Charset::unknown;
+}
+
+bool locale_is_utf8(const char* locale)
+{
+    const char* dot = std::strchr(locale, '.');
+    const char* codeset = dot != nullptr ? dot + 1 : locale;
+    const char* modifier = std::strchr(codeset, '@');
+    const size_t length = modifier != nullptr ? static_cast<size_t>(modifier - codeset) : std::strlen(codeset);
+    return is_utf8_name(codeset, length);
 }
 
 size_t sjis_to_utf8(const char* in, size_t size, char* out, size_t capacity)

@@ -6,9 +6,13 @@
 
 enum class Charset { shift_jis, utf8, unknown };
 
-// ROVI_CHARSET: unset, empty, "sjis", "shift_jis" or "cp932" keep Shift-JIS;
-// "utf-8" or "utf8" ask for UTF-8; case does not matter.
-Charset charset_from(const char* value);
+// ROVI_CHARSET: "sjis", "shift_jis" or "cp932" ask for Shift-JIS, "utf-8"
+// or "utf8" for UTF-8, in any case; anything else is unknown.
+Charset charset_named(const char* value);
+
+// Whether a locale name (LC_ALL, LC_CTYPE or LANG) names the UTF-8 code
+// set: "C.UTF-8", "ja_JP.utf8@x", or the code set alone, in any case.
+bool locale_is_utf8(const char* locale);
 
 // Converts formatted Shift-JIS output to UTF-8; returns the bytes written, or
 // (size_t)-1 when the converter is not available.  A byte that is no

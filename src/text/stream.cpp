@@ -1,6 +1,8 @@
-#include "output/stream.h"
+#include "text/stream.h"
 
 #include <cstring>
+
+#include "text/bytes.h"
 
 void err_flush(ErrorStream& err)
 {
@@ -25,3 +27,11 @@ void err_put(ErrorStream& err, const char* text, size_t size)
 }
 
 void err_put(ErrorStream& err, const char* text) { err_put(err, text, std::strlen(text)); }
+
+void err_put_shown(ErrorStream& err, const char* text)
+{
+    for (; *text != '\0'; ++text) {
+        const char c = shown_byte(*text);
+        err_put(err, &c, 1);
+    }
+}

@@ -1,0 +1,46 @@
+// A block of months laid out before it is printed: the cells of each
+// month's grid with their colours and plain-mode markers, and the list of
+// its holidays in the order they are shown.
+#pragma once
+
+#include <cstdint>
+
+#include "calendar/days.h"
+#include "holidays/table.h"
+#include "output/display.h"
+
+constexpr int days_a_week = 7;
+constexpr int max_day_rows = 6;  // a 31-day month starting on a Friday or Saturday
+constexpr int max_columns = 3;
+
+struct Cell {
+    int8_t day = 0;      // 0: no day in this cell
+    int8_t colour = 0;   // 0-7, 0 for none
+    bool today = false;  // blinks in colour mode
+    char marker = ' ';   // before the cell in plain mode: " ", "(", "=" or ")"
+};
+
+struct MonthLayout {
+    YearMonth month;
+    int day_rows;                            // rows holding days, 4-6
+    Cell cells[max_day_rows][days_a_week];   // 42 cells, Sunday first
+    char closing[max_day_rows];              // the marker after each row's Saturday
+    const HolidayEntry* listed[HolidayTable::capacity];  // by day, then by order of admission
+    int listed_count;
+};
+
+struct BlockLayout {
+    MonthLayout columns[max_columns];
+    int column_count;
+    int grid_rows;  // including the all-blank row that ends the grid
+    int list_rows;  // including the all-blank row that ends the list
+};
+
+// The holiday cells are the days whose colour is neither 0 nor the Saturday
+// colour: Sundays are, plain Saturdays are not.
+void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth month,
+                   MonthLayout& layout);
+
+// `count` months from `first`, side by side.
+void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth first,
+                   int count, BlockLayout& block);

@@ -1,0 +1,304 @@
+#include "output/print.h"
+
+#include <cstring>
+
+#include "text/bytes.h"
+
+namespace {
+
+constexpr char esc = '\x1b';
+
+// The geometry of a block.  Every column is 23 bytes wide: a title or the
+// weekday names (20 bytes) and 3 blanks, or 7 cells of a marker and a
+// two-digit day, a closing marker and a blank, or a list field (a date of 5
+// bytes and a name of 16) and 2 blanks.  Escape sequences take no width.
+constexpr int title_indent = 7;
+constexpr int grid_indent = 6;
+constexpr int title_width = 20;
+constexpr int title_gap = 3;
+constexpr int cell_width = 3;
+constexpr int list_date_width = 5;  // "12/31"
+constexpr int list_field_width = list_date_width + name_capacity;
+constexpr int list_gap = 2;
+constexpr int column_width = title_width + title_gap;
+static_assert(days_a_week * cell_width + 2 == column_width);
+static_assert(list_field_width + list_gap == column_width);
+static_assert(title_indent == grid_indent + 1, "day numbers stand under the weekday names");
+
+// Where the header's labels stand: over the middle column, over the first
+// two and the third, or over the first and the second two.
+constexpr int over_middle = column_width;
+constexpr int over_two_then_one = 11;
+constexpr int between_two_then_one = 15;
+constexpr int between_one_then_two = 14;
+static_assert(over_two_then_one + label_width + between_two_then_one == 2 * column_width);
+
+template <size_t n>
+constexpr bool all_titles_fit(const char* const (&titles)[n])
+{
+    for (const char* t : titles) {
+        size_t length = 0;
+        while (t[length] != '\0')
+            ++length;
+        if (length != title_width)
+            return false;
+    }
+    return true;
+}
+
+// Each title is exactly 20 bytes of Shift-JIS.
+constexpr const char* month_titles[12] = {
+    "   January  \x96\x72\x8c\x8e    ",        // 睦月
+    "   February  \x94\x40\x8c\x8e   ",        // 如月
+    "     March  \x96\xed\x90\xb6    ",        // 弥生
+    "     April  \x89\x4b\x8c\x8e    ",        // 卯月
+    "      May  \x8e\x48\x8c\x8e     ",        // 皐月
+    "    June  \x90\x85\x96\xb3\x8c\x8e    ",  // 水無月
+    "     July  \x95\xb6\x8c\x8e     ",        // 文月
+    "    August  \x97\x74\x8c\x8e    ",        // 葉月
+    "  September  \x92\xb7\x8c\x8e   ",        // 長月
+    "  October  \x90\x5f\x96\xb3\x8c\x8e   ",  // 神無月
+    "   November  \x91\x9a\x8c\x8e   ",        // 霜月
+    "   December  \x8e\x74\x91\x96   ",        // 師走
+};
+constexpr const char* izumo_october[1] = {"  October  \x90\x5f\x97\x4c\x8c\x8e   "};  // 神有月
+static_assert(all_titles_fit(month_titles) && all_titles_fit(izumo_october));
+
+constexpr char sunday_name[] = "\x93\xfa";                                             // 日
+constexpr char weekday_names[] = " \x8c\x8e \x89\xce \x90\x85 \x96\xd8 \x8b\xe0 ";  // " 月 火 水 木 金 "
+constexpr char saturday_name[] = "\x93\x79";                                           // 土
+static_assert(sizeof sunday_name - 1 + sizeof weekday_names - 1 + sizeof saturday_name - 1 == title_width);
+
+// SGR modes of `attribute`.
+constexpr int attr_colour = 1;
+constexpr int attr_reverse = 2;
+constexpr int attr_blink = 3;
+
+// One line of output is formatted in `Line::data` with plain stores through
+// a local pointer, then appended to the calendar in one piece.  The widest
+// line, a grid row with every cell coloured, takes under 300 bytes; the
+// rest of `room` lets a fixed-size store of blanks run past what it means to
+// write.  Each helper takes the end of the line and returns it.
+struct Line {
+    static constexpr size_t room = 512;
+    char data[room];
+};
+
+char* flush(OutBuf& out, Line& l, char* end)
+{
+    put(out, l.data, static_cast<size_t>(end - l.data));
+    return l.data;
+}
+
+char* text(char* p, const char* bytes, size_t size)
+{
+    std::memcpy(p, bytes, size);
+    return p + size;
+}
+
+char* spaces(char* p, int count)
+{
+    static constexpr char blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (; count > 0; count -= 32) {
+        std::memcpy(p, blanks, sizeof blanks);
+        p += count < 32 ? count : 32;
+    }
+    return p;
+}
+
+// "%2d" of 0-99, the only numbers a block shows.
+struct TwoDigits {
+    char of[100][2];
+};
+
+constexpr TwoDigits make_two_digits()
+{
+    TwoDigits t{};
+    for (int v = 0; v < 100; ++v) {
+        t.of[v][0] = v < 10 ? ' ' : static_cast<char>('0' + v / 10);
+        t.of[v][1] = static_cast<char>('0' + v % 10);
+    }
+    return t;
+}
+
+constexpr TwoDigits two_digits = make_two_digits();
+
+char* number(char* p, int value)
+{
+    std::memcpy(p, two_digits.of[value], 2);
+    return p + 2;
+}
+
+// One select-graphic-rendition sequence; nothing in plain mode.
+char* attribute(char* p, const Display& d, int mode, int colour)
+{
+    if (d.plain)
+        return p;
+    *p++ = esc;
+    *p++ = '[';
+    if (colour != 0) {
+        *p++ = '3';
+        *p++ = static_cast<char>('0' + colour);
+    }
+    if (mode != attr_colour) {
+        if (colour != 0)
+            *p++ = ';';
+        *p++ = mode == attr_reverse ? '7' : '5';
+    }
+    *p++ = 'm';
+    return p;
+}
+
+char* marker(char* p, const Display& d, char m)
+{
+    *p++ = d.plain ? m : ' ';
+    return p;
+}
+
+char* cell(char* p, const Display& d, const Cell& c)
+{
+    p = marker(p, d, c.marker);
+    if (c.day == 0)
+        return spaces(p, 2);
+    p = attribute(p, d, c.today ? attr_blink : attr_colour, c.colour);
+    p = number(p, c.day);
+    if (c.today || c.colour != 0)
+        p = attribute(p, d, attr_colour, 0);
+    return p;
+}
+
+void print_titles(OutBuf& out, const Display& d, const ColourSettings& colours, const BlockLayout& block)
+{
+    Line l;
+    char* p = spaces(l.data, title_indent);
+    for (int i = 0; i < block.column_count; ++i) {
+        const int month = block.columns[i].month.month;
+        p = attribute(p, d, attr_reverse, 6);
+        p = text(p, month == 10 && d.izumo ? izumo_october[0] : month_titles[month - 1], title_width);
+        p = attribute(p, d, attr_colour, 0);
+        p = spaces(p, title_gap);
+    }
+    *p++ = '\n';
+    p = spaces(p, title_indent);
+    for (int i = 0; i < block.column_count; ++i) {
+        p = attribute(p, d, attr_colour, colours.sunday);
+        p = text(p, sunday_name, 2);
+        p = attribute(p, d, attr_colour, 0);
+        p = text(p, weekday_names, 16);
+        p = attribute(p, d, attr_colour, colours.saturday);
+        p = text(p, saturday_name, 2);
+        p = attribute(p, d, attr_colour, 0);
+        p = spaces(p, title_gap);
+    }
+    *p++ = '\n';
+    flush(out, l, p);
+}
+
+void print_grid(OutBuf& out, const Display& d, const BlockLayout& block)
+{
+    Line l;
+    char* p = l.data;
+    for (int row = 0; row < block.grid_rows; ++row) {
+        p = spaces(p, grid_indent);
+        for (int i = 0; i < block.column_count; ++i) {
+            const MonthLayout& m = block.columns[i];
+            if (row >= m.day_rows) {
+                p = spaces(p, column_width);
+                continue;
+            }
+            for (const Cell& c : m.cells[row])
+                p = cell(p, d, c);
+            p = marker(p, d, m.closing[row]);
+            *p++ = ' ';
+        }
+        *p++ = '\n';
+        p = flush(out, l, p);
+    }
+}
+
+// "MM/DD" in reverse video and the holiday's colour, then its name
+// right-aligned in 16 bytes.
+char* listed(char* p, const Display& d, const HolidayEntry& e)
+{
+    p = attribute(p, d, attr_reverse, e.colour);
+    p = number(p, e.month);
+    *p++ = '/';
+    p = number(p, e.day);
+    p = attribute(p, d, attr_colour, 0);
+    const size_t name_length = std::strlen(e.name);
+    p = spaces(p, name_capacity - static_cast<int>(name_length));
+    return copy_shown(p, e.name, name_length);
+}
+
+void print_list(OutBuf& out, const Display& d, const BlockLayout& block)
+{
+    Line l;
+    char* p = l.data;
+    for (int row = 0; row < block.list_rows; ++row) {
+        p = spaces(p, grid_indent);
+        for (int i = 0; i < block.column_count; ++i) {
+            const MonthLayout& m = block.columns[i];
+            p = row < m.listed_count ? listed(p, d, *m.listed[row]) : spaces(p, list_field_width);
+            p = spaces(p, list_gap);
+        }
+        *p++ = '\n';
+        p = flush(out, l, p);
+    }
+}
+
+// An era label as it stands in the header: up to its NUL.
+char* label(char* p, const char (&text_of)[label_size])
+{
+    return text(p, text_of, std::strlen(text_of));
+}
+
+}  // namespace
+
+void print_block(OutBuf& out, const Display& d, const ColourSettings& colours, const BlockLayout& block)
+{
+    print_titles(out, d, colours, block);
+    print_grid(out, d, block);
+    if (!d.no_list)
+        print_list(out, d, block);
+}
+
+void print_months(OutBuf& out, const Display& d, const ColourSettings& colours, const HolidayTable& table,
+                  YearMonth first, int columns)
+{
+    BlockLayout block;
+    lay_out_block(d, colours, table, first, columns, block);
+    print_block(out, d, colours, block);
+}
+
+void print_year_header(OutBuf& out, const Display& d, const EraTable& eras, YearMonth first, int columns)
+{
+    char label_a[label_size];
+    char label_b[label_size];
+    era_label(eras, first.year, first.month, label_a);
+    era_label(eras, first.year + 1, 1, label_b);
+
+    Line l;
+    char* p = text(l.data, "\n", 1);
+    p = spaces(p, title_indent);
+    p = attribute(p, d, attr_colour, 3);
+    if (columns == 1) {
+        p = label(p, label_a);
+    } else if (first.month == 11) {  // November, December | January
+        p = spaces(p, over_two_then_one);
+        p = label(p, label_a);
+        p = spaces(p, between_two_then_one);
+        p = label(p, label_b);
+    } else if (first.month == 12) {  // December | January, February
+        p = label(p, label_a);
+        p = spaces(p, between_one_then_two);
+        p = label(p, label_b);
+    } else {
+        p = spaces(p, over_middle);
+        p = label(p, label_a);
+    }
+    *p++ = '\n';
+    p = attribute(p, d, attr_colour, 0);
+    *p++ = '\n';
+    flush(out, l, p);
+}

@@ -1,0 +1,26 @@
+// Where rovi's bytes go: a sink supplied by the caller, and standard error
+// buffered in front of one.
+#pragma once
+
+#include <cstddef>
+
+// Writes all `size` bytes or fails; returns 0, or an errno value on failure.
+struct Writer {
+    int (*write)(void* context, const char* data, size_t size);
+    void* context;
+};
+
+// Standard error, buffered so that a table with many bad lines does not cost
+// a system call a line.  Write failures on it are ignored: there is nowhere
+// left to report them.
+struct ErrorStream {
+    Writer writer;
+    char data[4096];
+    size_t length = 0;
+};
+
+void err_put(ErrorStream& err, const char* text, size_t size);
+void err_put(ErrorStream& err, const char* text);
+// Text from outside (the environment, a path): control bytes become "?".
+void err_put_shown(ErrorStream& err, const char* text);
+void err_flush(ErrorStream& err);
