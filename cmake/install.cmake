@@ -1,27 +1,64 @@
-# What `cmake --install` puts where, and the Debian package `cpack -G DEB`
-# makes of it.  Every destination is relative, so --prefix, DESTDIR and the
-# package's /usr all apply.
+# What `cmake --install` puts where, and the Debian package `make deb` makes
+# of it.  Every destination is relative, so --prefix and DESTDIR apply; but
+# rovi looks for its system table under the data directory of the prefix it
+# was configured with, so a build is meant to be installed where it was
+# configured to go.
 include(GNUInstallDirs)
 
 install(TARGETS rovi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/rovi.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# A stripped install (cpack's, or cmake --install --strip) also drops the
+# sections that only name the compilers and linkers that made the binary,
+# which strip on its own keeps.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/rovi\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 
-# The table rovi is installed with: Japan's national holidays once the
-# generated table is in the tree, and until then the commented sample, so
-# that share/rovi always holds a table a user can point ROVI at.
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/rovitab)
-  set(ROVI_INSTALLED_TABLE ${PROJECT_SOURCE_DIR}/data/rovitab)
-else()
-  set(ROVI_INSTALLED_TABLE ${PROJECT_SOURCE_DIR}/examples/rovitab)
+# The manual page and the Debian changelog are installed compressed, as
+# Debian has them: gzip -9n, which leaves out the name and the time stamp so
+# that the same text always gives the same bytes.
+find_program(ROVI_GZIP gzip REQUIRED)
+set(rovi_gz_dir ${PROJECT_BINARY_DIR}/compressed)
+set(rovi_gz_files)
+function(rovi_gzip source name)
+  add_custom_command(OUTPUT ${rovi_gz_dir}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${rovi_gz_dir}/${name}
+    COMMAND ${ROVI_GZIP} -9nf ${rovi_gz_dir}/${name}
+    DEPENDS ${source}
+    VERBATIM)
+  set(rovi_gz_files ${rovi_gz_files} ${rovi_gz_dir}/${name}.gz PARENT_SCOPE)
+endfunction()
+rovi_gzip(${PROJECT_SOURCE_DIR}/man/rovi.1 rovi.1)
+rovi_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian changelog.Debian)
+add_custom_target(rovi_compressed ALL DEPENDS ${rovi_gz_files})
+
+install(FILES ${rovi_gz_dir}/rovi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The system table, and Japan's holidays beside it once they have a file of
+# their own.  A file added under data/ touches the directory, which makes the
+# next build configure again and so pick it up.
+install(FILES data/rovitab DESTINATION ${CMAKE_INSTALL_DATADIR}/rovi)
+if(EXISTS ${PROJECT_SOURCE_DIR}/data/japan/rovitab)
+  install(FILES data/japan/rovitab DESTINATION ${CMAKE_INSTALL_DATADIR}/rovi/japan)
 endif()
-install(FILES ${ROVI_INSTALLED_TABLE} DESTINATION ${CMAKE_INSTALL_DATADIR}/rovi)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data)
 
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/rovitab DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# What only the Debian package holds: its changelog, and the lintian tags
+# it carries on purpose.  A plain `cmake --install` leaves them out; the
+# package installs this component too (CPACK_INSTALL_CMAKE_PROJECTS below).
+install(FILES ${rovi_gz_dir}/changelog.Debian.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME rovi COMPONENT deb EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME rovi)
 set(CPACK_PACKAGE_VENDOR "rovi")
-set(CPACK_PACKAGE_CONTACT "rovi developers <rovi@example.org>")
+set(CPACK_PACKAGE_CONTACT "rovi maintainers <maintainers@users.noreply.c-seed-60c02bdc.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calendar for Japanese text terminals, with eras and holidays")
 # The control file keeps these line breaks, under the summary line.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
@@ -31,8 +68,16 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "from a plain-text table; a table of Japan's national holidays, 1949 to\n"
   "2099, is included.  Output is Shift-JIS, or UTF-8 with ROVI_CHARSET=utf-8.")
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${PROJECT_BINARY_DIR};rovi;Unspecified;/"
+  "${PROJECT_BINARY_DIR};rovi;deb;/")
+# The package installs where the build was configured to go, so that rovi
+# finds its system table there; cpack refuses anything but /usr (below).
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
+# The first Debian revision of each version; packaging/changelog.Debian
+# names it in its newest entry.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -40,4 +85,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-dev), so they follow however rovi happens to be linked.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+
+# Read by cpack for each package it makes.  A Debian package lives under
+# /usr: a build configured for /usr/local (the default) would look for its
+# table where the package does not put it.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_PACKAGING_INSTALL_PREFIX STREQUAL "/usr")
+  message(FATAL_ERROR "This build is configured for ${CPACK_PACKAGING_INSTALL_PREFIX}; "
+    "a Debian package needs a build configured with -DCMAKE_INSTALL_PREFIX=/usr: use make deb")
+endif()
+]] @ONLY)
 include(CPack)

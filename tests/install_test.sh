@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs the build into temporary places, with --prefix and with DESTDIR,
-# and builds the Debian package, checking that exactly the right files land
-# where they belong, that the installed rovi reads the installed table, and
-# that the package depends on what its binary links.  Nothing is installed
-# into the system.
+# Installs rovi into temporary places and builds its Debian package, checking
+# that exactly the right files land where they belong, that an installed rovi
+# reads the installed tables, and that the package depends on what its binary
+# links and passes lintian.  Nothing is installed into the system.
+#   - the build under test, installed with --prefix;
+#   - a build configured for a temporary prefix and installed there, whose
+#     rovi must find its own table there, run from nowhere in particular;
+#   - the package build, made as `make deb` makes it (configured for /usr),
+#     installed with DESTDIR and packaged.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$(realpath "$1")
@@ -13,38 +17,64 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
 unset ROVI ROVI_CHARSET NO_COLOR DESTDIR
+# The builds below are this test's own: no job server or flags handed down
+# from a make that runs the tests.
+unset MAKEFLAGS MFLAGS MAKELEVEL
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# The national table once it is in the tree, else the sample.
-table=$source_dir/data/rovitab
-[ -f "$table" ] || table=$source_dir/examples/rovitab
+for tool in cmake make gzip iconv readelf; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+done
 
-# Installed path (relative to the prefix) and the source file it must equal;
-# the binary has no source to compare and is checked by running it.
-expected_files=(
-    "bin/rovi|"
-    "share/man/man1/rovi.1|$source_dir/man/rovi.1"
-    "share/rovi/rovitab|$table"
-    "share/doc/rovi/README.md|$source_dir/README.md"
-    "share/doc/rovi/examples/rovitab|$source_dir/examples/rovitab"
+# Installed path (relative to the prefix) | how it is checked | its source:
+#   same  a copy of the source file
+#   gz    the source file compressed with gzip -9n (no name, no time stamp)
+#   run   the program, checked by running it
+installed_files=(
+    "bin/rovi|run|"
+    "share/man/man1/rovi.1.gz|gz|$source_dir/man/rovi.1"
+    "share/rovi/rovitab|same|$source_dir/data/rovitab"
+    "share/doc/rovi/README.md|same|$source_dir/README.md"
+    "share/doc/rovi/copyright|same|$source_dir/packaging/copyright"
+    "share/doc/rovi/examples/rovitab|same|$source_dir/examples/rovitab"
 )
-expected_list=$(for f in "${expected_files[@]}"; do echo "${f%%|*}"; done | sort)
+# Japan's holidays, once they have a file of their own beside the system table.
+[ -f "$source_dir/data/japan/rovitab" ] &&
+    installed_files+=("share/rovi/japan/rovitab|same|$source_dir/data/japan/rovitab")
+# The package holds its changelog and lintian overrides too.
+package_files=("${installed_files[@]}"
+    "share/doc/rovi/changelog.Debian.gz|gz|$source_dir/packaging/changelog.Debian"
+    "share/lintian/overrides/rovi|same|$source_dir/packaging/lintian-overrides"
+)
+
+paths_of() { local entry; for entry in "$@"; do echo "${entry%%|*}"; done | sort; }
 
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 
-# check_tree NAME ROOT: ROOT is where the prefix ended up.
+# check_tree NAME ROOT ENTRY...: ROOT is where the prefix ended up, and holds
+# exactly the ENTRY files, each as its source says.
 check_tree() {
-    local name=$1 root=$2 entry path source
-    local got
+    local name=$1 root=$2 entry path how source got expected header
+    shift 2
+    expected=$(paths_of "$@")
     got=$(cd "$root" 2>/dev/null && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
-    [ "$got" = "$expected_list" ] || fail "$name: installed files differ:
-$(diff <(echo "$expected_list") <(echo "$got") | sed -n 's/^</  missing:/p; s/^>/  unexpected:/p')"
-    for entry in "${expected_files[@]}"; do
-        path=${entry%%|*}
-        source=${entry#*|}
-        [ -n "$source" ] && [ -f "$root/$path" ] && ! cmp -s "$source" "$root/$path" &&
-            fail "$name: $path differs from $source"
+    [ "$got" = "$expected" ] || fail "$name: installed files differ:
+$(diff <(echo "$expected") <(echo "$got") | sed -n 's/^</  missing:/p; s/^>/  unexpected:/p')"
+    for entry in "$@"; do
+        IFS='|' read -r path how source <<<"$entry"
+        [ -f "$root/$path" ] || continue
+        case $how in
+        same)
+            cmp -s "$source" "$root/$path" || fail "$name: $path differs from $source"
+            ;;
+        gz)
+            gzip -dc "$root/$path" 2>/dev/null | cmp -s "$source" - || fail "$name: $path does not unpack to $source"
+            # Flags, time stamp and extra flags: no name stored, no time, best compression.
+            header=$(od -A n -t x1 -j 3 -N 6 "$root/$path" | tr -d ' \n')
+            [ "$header" = 000000000002 ] || fail "$name: $path is not compressed as gzip -9n makes it (header bytes 3-8: $header)"
+            ;;
+        esac
     done
     [ -x "$root/bin/rovi" ] || { fail "$name: bin/rovi is not executable"; return; }
 
@@ -58,39 +88,90 @@ $(diff <(echo "$expected_list") <(echo "$got") | sed -n 's/^</  missing:/p; s/^>
     grep -qF "$(sjis '5/ 3      憲法記念日')" "$work/out" || fail "$name: 3 May 2019 not listed from the installed table"
 }
 
-cmake --install "$build" --prefix "$work/prefix" >"$work/log" 2>&1 || fail "cmake --install --prefix: $(tail -3 "$work/log")"
-check_tree "--prefix" "$work/prefix"
+# run_logged WHAT COMMAND...: runs a step whose output matters only when it fails.
+run_logged() {
+    local what=$1
+    shift
+    "$@" >"$work/log" 2>&1 || { fail "$what: $(tail -5 "$work/log")"; return 1; }
+}
 
-DESTDIR="$work/stage" cmake --install "$build" --prefix /usr >"$work/log" 2>&1 || fail "cmake --install with DESTDIR: $(tail -3 "$work/log")"
-check_tree "DESTDIR" "$work/stage/usr"
-[ "$(ls -A "$work/stage")" = usr ] || fail "DESTDIR: something was installed outside the prefix: $(ls -A "$work/stage")"
+# 1. The build under test, wherever it is put.
+run_logged "cmake --install --prefix" cmake --install "$build" --prefix "$work/anywhere" &&
+    check_tree "--prefix" "$work/anywhere" "${installed_files[@]}"
 
-# The Debian package, built into the work directory.
+# 2. A build configured for the prefix it is installed in.
+prefix=$work/prefix
+if run_logged "configuring for $prefix" \
+        cmake -S "$source_dir" -B "$work/prefix-build" -DCMAKE_BUILD_TYPE=Release -DROVI_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" &&
+    run_logged "building for $prefix" cmake --build "$work/prefix-build" -j 2 --target rovi rovi_compressed &&
+    run_logged "cmake --install into $prefix" cmake --install "$work/prefix-build"; then
+    check_tree "configured prefix" "$prefix" "${installed_files[@]}"
+
+    # Nothing tells this rovi where a table is: it reads the one it was
+    # installed with, in the prefix's data directory.  That table takes
+    # Japan's holidays in with @japan; until it does there is nothing to find.
+    if grep -qE '^[[:space:]]*@japan([[:space:]#]|$)' "$source_dir/data/rovitab"; then
+        mkdir "$work/nowhere" "$work/home"
+        own_table() {
+            (cd "$work/nowhere" &&
+                env -u ROVI -u XDG_CONFIG_HOME -u ROVI_CHARSET -u NO_COLOR -u LC_ALL -u LC_CTYPE -u LANG \
+                    HOME="$work/home" "$prefix/bin/rovi" "$@") >"$work/out" 2>"$work/err"
+            local status=$?
+            [ "$status" -eq 0 ] || fail "own table, rovi $*: exit status $status"
+            [ -s "$work/err" ] && fail "own table, rovi $*: standard error: $(head -3 "$work/err")"
+        }
+        own_table -d 5 2026
+        grep -qF "$(sjis '5/ 6        振替休日')" "$work/out" ||
+            fail "own table: rovi -d 5 2026 does not list the substitute holiday of 6 May 2026: $(iconv -f CP932 -t UTF-8 "$work/out" | grep '5/')"
+        own_table -d 2026
+        header=$(grep -a -m 1 . "$work/out")
+        [[ $header == *"$(sjis '2026  (令和8)   丙午')"* ]] ||
+            fail "own table: rovi -d 2026 is not headed 令和8: '$(printf '%s' "$header" | iconv -f CP932 -t UTF-8)'"
+    else
+        echo "SKIP: data/rovitab has no @japan line yet, so the installed rovi's own table holds no holidays to look for"
+    fi
+fi
+
+# 3. The Debian package, built as `make deb` builds it.
 packaging=yes
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
-    command -v "$tool" >/dev/null || { fail "$tool is not installed (.ci/run installs dpkg-dev)"; packaging=; }
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+    command -v "$tool" >/dev/null || { fail "$tool is not installed (tools/test-deps test installs it)"; packaging=; }
 done
-if [ -n "$packaging" ]; then
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/log" 2>&1 || fail "cpack: $(tail -5 "$work/log")"
-    debs=("$work"/package/*.deb)
+if [ -n "$packaging" ] && run_logged "make deb" make -C "$source_dir" deb DEB_BUILD="$work/deb" JOBS=2; then
+    # The package's build, staged with DESTDIR under the prefix it was
+    # configured with.
+    if run_logged "cmake --install with DESTDIR" env DESTDIR="$work/stage" cmake --install "$work/deb"; then
+        check_tree "DESTDIR" "$work/stage/usr" "${installed_files[@]}"
+        [ "$(ls -A "$work/stage")" = usr ] || fail "DESTDIR: something was installed outside /usr: $(ls -A "$work/stage")"
+    fi
+
+    debs=("$work"/deb/*.deb)
     if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-        fail "cpack made ${#debs[@]} packages: ${debs[*]}"
+        fail "make deb made ${#debs[@]} packages: ${debs[*]}"
     else
         deb=${debs[0]}
         field() { dpkg-deb -f "$deb" "$1"; }
+        version=$(field Version)
+        arch=$(dpkg --print-architecture)
         [ "$(field Package)" = rovi ] || fail "package name is '$(field Package)'"
-        [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "package architecture is '$(field Architecture)'"
+        [ "$(field Architecture)" = "$arch" ] || fail "package architecture is '$(field Architecture)'"
+        [ "$(basename "$deb")" = "rovi_${version}_$arch.deb" ] || fail "the package file is named $(basename "$deb")"
         [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "package has no maintainer or description"
 
         got=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | sort)
-        [ "$got" = "$expected_list" ] || fail "package contents differ:
-$(diff <(echo "$expected_list") <(echo "$got") | sed -n 's/^</  missing:/p; s/^>/  unexpected:/p')"
+        [ "$got" = "$(paths_of "${package_files[@]}")" ] || fail "package contents differ:
+$(diff <(paths_of "${package_files[@]}") <(echo "$got") | sed -n 's/^</  missing:/p; s/^>/  unexpected:/p')"
 
         dpkg-deb -x "$deb" "$work/unpacked"
-        check_tree "package" "$work/unpacked/usr"
+        check_tree "package" "$work/unpacked/usr" "${package_files[@]}"
+
+        # The changelog's newest entry is this version.
+        newest=$(gzip -dc "$work/unpacked/usr/share/doc/rovi/changelog.Debian.gz" 2>/dev/null | head -1)
+        [[ $newest == "rovi ($version) "* ]] || fail "the changelog's newest entry is '$newest', not version $version"
 
         # Every shared library the binary loads must come from a package
         # named in Depends, glibc's with a version.
+        binary=$work/unpacked/usr/bin/rovi
         depends=$(field Depends)
         echo "$depends" | grep -qE '(^|, )libc6 \(>= [0-9.]+\)' || fail "Depends does not ask for a version of libc6: '$depends'"
         while read -r lib; do
@@ -101,7 +182,29 @@ $(diff <(echo "$expected_list") <(echo "$got") | sed -n 's/^</  missing:/p; s/^>
             elif ! echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$owner"; then
                 fail "the binary loads $lib from $owner, which Depends ('$depends') leaves out"
             fi
-        done < <(ldd "$work/unpacked/usr/bin/rovi" | sed -n 's/.* => \(\/[^ ]*\) .*/\1/p')
+        done < <(ldd "$binary" | sed -n 's/.* => \(\/[^ ]*\) .*/\1/p')
+
+        # Hardened and stripped as Debian builds its binaries: a
+        # position-independent executable, relocations read-only and bound
+        # at start-up, and no symbols or sections beyond what it runs with.
+        # (Fortified calls cannot be told from here, as the C++ runtime
+        # linked in brings some of its own; lintian's hardening tags below
+        # tell.)
+        readelf -h "$binary" | grep -q 'Type: *DYN' || fail "the packaged rovi is not position-independent"
+        readelf -l "$binary" | grep -q GNU_RELRO || fail "the packaged rovi has no read-only relocations (-z relro)"
+        readelf -d "$binary" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' || fail "the packaged rovi does not bind at start-up (-z now)"
+        sections=$(readelf -S -W "$binary" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+        for section in .symtab .comment .note; do
+            grep -qxF -- "$section" <<<"$sections" && fail "the packaged rovi keeps its $section section"
+        done
+
+        # lintian, info tags included, finds nothing but the tags overridden
+        # on purpose (packaging/lintian-overrides), which it does not print.
+        lintian -I "$deb" >"$work/lintian" 2>"$work/lintian-err"
+        status=$?
+        grep -v 'running with root privileges is not recommended' "$work/lintian-err" >>"$work/lintian"
+        [ "$status" -eq 0 ] && [ ! -s "$work/lintian" ] || fail "lintian (status $status):
+$(cat "$work/lintian")"
     fi
 fi
 
