@@ -68,4 +68,36 @@ fi
 check "directory named rovitab" 0 env ROVI="$work/dirtable" "$rovi" -d 1 90
 [ -s err ] && fail "directory named rovitab: a message was printed"
 
+# Is today a day off?  With the system table, as the clock says.
+sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
+check "-q on a substitute holiday" 0 at '2026-05-06 09:00:00' env ROVI="$tests/../data" "$rovi" -q
+[ "$(cat out)" = "$(sjis '2026-05-06 振替休日')" ] || fail "-q on 2026-05-06: printed '$(iconv -f CP932 -t UTF-8 out)'"
+[ -s err ] && fail "-q on 2026-05-06: unexpected standard error: $(cat err)"
+check "-q on a working day" 1 at '2026-05-07 09:00:00' env ROVI="$tests/../data" "$rovi" -q
+[ -s out ] && fail "-q on 2026-05-07: printed '$(cat out)'"
+check "-q with a bad date" 2 "$rovi" -q2026-02-30
+grep -qx 'rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31' err || fail "-q with a bad date: '$(cat err)'"
+
+# On a real terminal (a pseudo-terminal from script(1)) the locale decides
+# the character set unless ROVI_CHARSET does; a pipe always gets Shift-JIS.
+if command -v script >/dev/null; then
+    on_terminal() {  # on_terminal VARIABLE=VALUE...: rovi -d 12 89 on a terminal, CRs dropped
+        script -qec "$(printf '%q ' env -u LC_ALL -u LC_CTYPE -u LANG ROVI="$work/elsewhere" "$@" "$rovi" -d 12 89)" /dev/null \
+            </dev/null | tr -d '\r'
+    }
+    ROVI="$work/elsewhere" "$rovi" -d 12 89 >piped.out
+    iconv -f CP932 -t UTF-8 piped.out >piped-utf8.out
+    for setting in "LANG=C.UTF-8|piped-utf8.out" "LANG=ja_JP.UTF-8|piped-utf8.out" "LC_ALL=ja_JP.utf8 LANG=C|piped-utf8.out" \
+        "LANG=C|piped.out" "LC_ALL=C LANG=C.UTF-8|piped.out" "ROVI_CHARSET=sjis LANG=C.UTF-8|piped.out" \
+        "ROVI_CHARSET=utf-8 LANG=C|piped-utf8.out"; do
+        vars=${setting%%|*}
+        # shellcheck disable=SC2086
+        on_terminal $vars >terminal.out
+        cmp -s "${setting#*|}" terminal.out || fail "terminal with $vars: not the bytes of ${setting#*|}: $(cmp "${setting#*|}" terminal.out 2>&1 | head -1)"
+    done
+    LANG=C.UTF-8 ROVI="$work/elsewhere" "$rovi" -d 12 89 | cmp -s piped.out - || fail "a pipe in a UTF-8 locale did not get Shift-JIS"
+else
+    echo "SKIP: script(1) is not installed, so no terminal checks"
+fi
+
 finish end-to-end

@@ -481,6 +481,44 @@ TEST(HolidayOutput, PlainModeMarkersAndLists)
     EXPECT_TRUE(std::equal(without.begin(), without.end() - 1, with.begin()));
 }
 
+// A name is text to show, never a command to the terminal: its control
+// bytes are written as "?", one for one, in both modes, and Shift-JIS
+// characters whose second byte is "\\" or "~" stay as they are.
+TEST(HolidayOutput, ControlBytesInNamesAreShownAsQuestionMarks)
+{
+    struct Case {
+        const char* what;
+        std::string name;   // as the table holds it
+        std::string shown;  // as the list shows it
+    };
+    const Case cases[] = {
+        {"ESC", "a\x1b[2J", "a?[2J"},
+        {"BEL", "\x1b]0;pwned\x07", "?]0;pwned?"},
+        {"0x01 and 0x7F", "\x01x\x7f", "?x?"},
+        {"sixteen control bytes keep the width", std::string(16, '\x02'), std::string(16, '?')},
+        {"Shift-JIS with 0x5C and 0x7E second bytes", sjis("表ソポミ"), sjis("表ソポミ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.write("rovitab", "2 3 * " + c.name + " n\n");
+        Environment env;
+        env.rovi = dir.path().c_str();
+        const std::string field = std::string(16 - c.shown.size(), ' ') + c.shown;
+        const std::string blank(21, ' ');
+        const RunResult plain = run_rovi({"-d", "2", "89"}, on(1989, 12, 30), env);
+        const std::string plain_row = "      " + blank + "  " + " 2/ 3" + field + "  " + blank + "  ";
+        const RunResult colour = run_rovi({"2", "89"}, on(1989, 12, 30), env);
+        const std::string colour_row = "      " + blank + "  \x1b[31;7m 2/ 3\x1b[m" + field + "  " + blank + "  ";
+        for (const auto& [out, row] : {std::pair{plain.out, plain_row}, std::pair{colour.out, colour_row}}) {
+            const std::vector<std::string> lines = split_lines(out);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << visible(out);
+            for (const char ch : out)
+                EXPECT_FALSE(ch != '\x1b' && ch != '\n' && (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f));
+        }
+    }
+}
+
 // Short lines take a quicker road through the reader than long ones and
 // lines with comments.  Random lines read alike both ways: as they are, and
 // with a comment after them, which sends every line down the general road.

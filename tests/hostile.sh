@@ -72,6 +72,45 @@ same_as "table is a directory" no-table.out
 check "table is a directory, -p" 0 "$rovi" -d 12 89 "-p$work/dirtable"
 same_as "table is a directory, -p" no-table.out
 
+# Files that are no regular file: a FIFO nobody writes to, endless or
+# random devices, the empty device.  None is a table, and none may make rovi
+# wait: each is run under a timeout that only a hang would reach.
+mkdir fifo zero urandom null sparse
+mkfifo fifo/rovitab
+ln -s /dev/zero zero/rovitab
+ln -s /dev/urandom urandom/rovitab
+ln -s /dev/null null/rovitab
+for dir in fifo zero urandom null; do
+    check "table is $dir" 0 timeout 60 env ROVI="$work/$dir" "$rovi" -d 12 89
+    no_stderr "table is $dir"
+    same_as "table is $dir" no-table.out
+done
+# The same found in the current directory, where the lookup goes on to the
+# next place: here none, so no table either.
+for dir in fifo zero; do
+    check "./rovitab is $dir" 0 timeout 60 sh -c "cd '$work/$dir' && HOME='$work/empty' exec '$rovi' -d 12 89"
+    no_stderr "./rovitab is $dir"
+    same_as "./rovitab is $dir" no-table.out
+done
+
+# A sparse file of 20 GiB is read only up to its first 16 MiB of zeros:
+# 65,793 pieces of 255 bytes and one of 1, each a line, then one diagnostic.
+truncate -s 20G sparse/rovitab
+check "20 GiB sparse table" 0 timeout 120 env ROVI="$work/sparse" "$rovi" -d 12 89
+[ "$(cat err)" = "rovitab, line 65795 : table too long; the rest is not read." ] ||
+    fail "20 GiB sparse table: standard error was '$(head -c 300 err)'"
+same_as "20 GiB sparse table" no-table.out
+
+# A holiday's name and ROVI_CHARSET reach the terminal as text only.
+mkdir control
+printf '12 24 * \033]0;pwned\007 n\n12 25 * \033[2J\033[H n\n' >control/rovitab
+check "control bytes in names" 0 env ROVI="$work/control" "$rovi" 12 89
+LC_ALL=C grep -q $'\e\\]\|\e\\[2J\|\a' out && fail "control bytes in names: a name's sequence reached standard output"
+grep -qF '?]0;pwned?' out || fail "control bytes in names: the name is not shown with question marks"
+check "control bytes in ROVI_CHARSET" 0 env ROVI="$work/empty" ROVI_CHARSET=$'\e]0;x\a' "$rovi" -d 12 89
+LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f]' err && fail "control bytes in ROVI_CHARSET: they reached standard error"
+grep -qF '"?]0;x?"' err || fail "control bytes in ROVI_CHARSET: the value is not shown with question marks: $(cat err)"
+
 # A table that cannot be read, and one in a directory that cannot be
 # searched.  Root reads everything, so as root the binary runs as nobody.
 mkdir -p unreadable locked

@@ -13,7 +13,10 @@ cd "$work" || exit 1
 # libfaketime and a sanitizer runtime both want to come first.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86:verify_asan_link_order=0
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86:print_stacktrace=1
-unset ROVI ROVI_CHARSET NO_COLOR
+unset ROVI ROVI_CHARSET NO_COLOR XDG_CONFIG_HOME
+# The user's own table is looked for under HOME: an empty one holds none.
+export HOME=$work/home
+mkdir "$HOME"
 command -v faketime >/dev/null || { echo "faketime is not installed (Debian package faketime)"; exit 1; }
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -1,0 +1,200 @@
+// Where the table is found: -p, else ROVI, else ./rovitab, the user's own
+// table and the system's, the first that opens; and what is no table.
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace {
+
+// Runs in `dir` for as long as it lives.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& dir) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() { std::filesystem::current_path(previous_); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Each place holds a table whose one entry, on 10 January, names it.
+struct Places {
+    TempDir root;
+    std::string cwd = root.path() + "/cwd";
+    std::string home = root.path() + "/home";
+    std::string xdg = root.path() + "/xdg";
+    std::string system = root.path() + "/system";
+    std::string rovi = root.path() + "/rovi";
+
+    Places()
+    {
+        for (const std::string& d : {cwd, home + "/.config/rovi", xdg + "/rovi", system, rovi})
+            std::filesystem::create_directories(d);
+    }
+    void table(const std::string& dir, const char* name) const
+    {
+        root.write(dir.substr(root.path().size() + 1) + "/rovitab", std::string("1 10 * ") + name + " n\n");
+    }
+};
+
+enum Place : unsigned { cwd = 1, home = 2, xdg = 4, system_dir = 8, rovi_dir = 16 };
+
+struct LookupCase {
+    const char* what;
+    unsigned tables;  // the places that hold a table
+    std::vector<std::string> args;
+    const char* rovi;  // the ROVI variable: nullptr unset, "@" the rovi place
+    const char* xdg;   // XDG_CONFIG_HOME: nullptr unset, "@" the xdg place
+    const char* home;  // HOME: nullptr unset, "@" the home place
+    const char* found;  // the name of the table read, or "" for none
+};
+
+const char* place_of(const char* value, const std::string& place)
+{
+    return value != nullptr && std::string(value) == "@" ? place.c_str() : value;
+}
+
+}  // namespace
+
+TEST(TableLookup, FirstPlaceThatOpensWins)
+{
+    const unsigned all = cwd | home | xdg | system_dir | rovi_dir;
+    const LookupCase cases[] = {
+        {"the current directory comes first", all, {}, nullptr, "@", "@", "cwd"},
+        {"then XDG_CONFIG_HOME/rovi", all & ~cwd, {}, nullptr, "@", "@", "xdg"},
+        {"an XDG_CONFIG_HOME without a table leaves HOME's unread", home | system_dir, {}, nullptr, "@", "@",
+         "system"},
+        {"without XDG_CONFIG_HOME, HOME/.config/rovi", home | system_dir, {}, nullptr, nullptr, "@", "home"},
+        {"an empty XDG_CONFIG_HOME counts as unset", home | xdg | system_dir, {}, nullptr, "", "@", "home"},
+        {"a relative XDG_CONFIG_HOME counts as unset", home | xdg | system_dir, {}, nullptr, "xdg", "@", "home"},
+        {"then the system's table", system_dir, {}, nullptr, "@", "@", "system"},
+        {"without HOME or XDG_CONFIG_HOME, the system's table", home | system_dir, {}, nullptr, nullptr, nullptr,
+         "system"},
+        {"an empty HOME is none", home | system_dir, {}, nullptr, nullptr, "", "system"},
+        {"no table anywhere", 0, {}, nullptr, "@", "@", ""},
+        {"ROVI names the only place", all, {}, "@", "@", "@", "rovi"},
+        {"ROVI without a table there: no table", all & ~rovi_dir, {}, "@", "@", "@", ""},
+        {"an empty ROVI means ./rovitab and nothing else", all & ~cwd, {}, "", "@", "@", ""},
+        {"ROVI=. opts out of the rest", all & ~cwd, {}, ".", "@", "@", ""},
+        {"ROVI=. reads ./rovitab", all, {}, ".", "@", "@", "cwd"},
+        {"-p names the only place", all, {"-p../rovi"}, nullptr, "@", "@", "rovi"},
+        {"-p over ROVI", all & ~rovi_dir, {"-p../rovi"}, "@", "@", "@", ""},
+        {"an empty -p without ROVI means ./rovitab alone", all & ~cwd, {"-p"}, nullptr, "@", "@", ""},
+        {"an empty -p leaves ROVI in charge", all, {"-p"}, "@", "@", "@", "rovi"},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places p;
+        const std::pair<Place, const std::string*> names[] = {
+            {cwd, &p.cwd}, {home, &p.home}, {xdg, &p.xdg}, {system_dir, &p.system}, {rovi_dir, &p.rovi}};
+        for (const auto& [place, dir] : names) {
+            if (c.tables & place) {
+                const std::string where = place == home ? *dir + "/.config/rovi" : place == xdg ? *dir + "/rovi" : *dir;
+                p.table(where, where == p.cwd ? "cwd" : place == home ? "home" : place == xdg ? "xdg"
+                                                    : place == system_dir ? "system" : "rovi");
+            }
+        }
+        Environment env;
+        env.rovi = place_of(c.rovi, p.rovi);
+        env.xdg_config_home = place_of(c.xdg, p.xdg);
+        env.home = place_of(c.home, p.home);
+        env.system_dir = p.system.c_str();
+        InDirectory in(p.cwd);
+        std::vector<std::string> args = c.args;
+        args.push_back("-q2026-01-10");
+        const RunResult r = run_rovi(args, on(2026, 1, 1), env);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, std::string(c.found).empty() ? "" : std::string("2026-01-10 ") + c.found + "\n");
+    }
+}
+
+// Only a regular file is a table: a directory, a FIFO or a device at one
+// place is as if nothing were there, and the next place is tried.
+TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
+{
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"a FIFO with no writer", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"a link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
+        {"a dangling link", [](const std::string& path) { std::filesystem::create_symlink("/nonexistent", path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Places p;
+        c.make(p.cwd + "/rovitab");
+        c.make(p.xdg + "/rovi/rovitab");
+        p.table(p.system, "system");
+        Environment env;
+        env.xdg_config_home = p.xdg.c_str();
+        env.system_dir = p.system.c_str();
+        InDirectory in(p.cwd);
+        const RunResult r = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "2026-01-10 system\n");
+
+        // Named by ROVI, it is no table at all.
+        env.rovi = p.cwd.c_str();
+        const RunResult named = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        EXPECT_EQ(named.status, 1);
+        EXPECT_EQ(named.out, "");
+    }
+}
+
+// A table is read up to 16 MiB; anything after draws one diagnostic,
+// numbered as the line after the last one read.
+TEST(TableFile, ReadingStopsAfterSixteenMebibytes)
+{
+    const size_t limit = 16 * 1024 * 1024;
+    const std::string line = "# " + std::string(60, 'x') + "\n";  // 63 bytes
+    const std::string tail = "12 24 * eve n\n";
+    // A first comment line of 63 to 125 bytes makes the whole exactly 16 MiB.
+    const size_t lines = (limit - tail.size()) / line.size();
+    const size_t first = limit - tail.size() - (lines - 1) * line.size();
+    std::string text(first - 1, 'y');
+    text.front() = '#';
+    text += '\n';
+    text.reserve(limit + 16);
+    for (size_t i = 1; i < lines; ++i)
+        text += line;
+    text += tail;
+    ASSERT_EQ(text.size(), limit);
+
+    TempDir dir;
+    Environment env;
+    env.rovi = dir.path().c_str();
+    struct Case {
+        const char* what;
+        std::string extra;
+        std::string err;
+    };
+    const std::string too_long = " : table too long; the rest is not read.\n";
+    const Case cases[] = {
+        {"exactly 16 MiB is read whole", "", ""},
+        {"one byte more is not read", "x", "rovitab, line " + std::to_string(lines + 2) + too_long},
+        {"nor is a whole line more", "x\n", "rovitab, line " + std::to_string(lines + 2) + too_long},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("rovitab", text + c.extra);
+        const RunResult r = run_rovi({"-q2026-12-24"}, on(2026, 1, 1), env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "2026-12-24 eve\n");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
