@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iconv.h>
 #include <sstream>
 
 #include "driver/run.h"
@@ -19,19 +18,9 @@ namespace {
 
 std::string convert(const std::string& text, const char* to, const char* from)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        throw std::runtime_error("iconv_open failed");
-    std::string result(text.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(text.data());
-    size_t in_left = text.size();
-    char* out = result.data();
-    size_t out_left = result.size();
-    const size_t rc = iconv(cd, &in, &in_left, &out, &out_left);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        throw std::runtime_error(std::string("cannot convert text: ") + std::strerror(errno));
-    result.resize(result.size() - out_left);
+    std::string result;
+    if (!convert_text(text, to, from, result))
+        throw std::runtime_error(std::string("cannot convert text from ") + from + " to " + to);
     return result;
 }
 
@@ -87,22 +76,6 @@ std::string visible(const std::string& bytes)
         }
     }
     return v;
-}
-
-std::vector<std::string> split_lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return lines;
 }
 
 ::testing::AssertionResult same_bytes(const std::string& expected, const std::string& actual)

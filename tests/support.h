@@ -11,6 +11,7 @@
 #include "calendar/today.h"
 #include "driver/args.h"
 #include "string_writer.h"
+#include "text_helpers.h"
 
 struct RunResult {
     int status = -1;
@@ -45,8 +46,6 @@ std::string read_test_file(const std::string& relative);
 // Bytes with the unprintable ones made visible.
 std::string visible(const std::string& bytes);
 
-// Splits at LF; the text after the last LF is a line only when not empty.
-std::vector<std::string> split_lines(const std::string& text);
 
 // A temporary directory removed when the object goes.
 class TempDir {

@@ -6,10 +6,39 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "holidays/reader.h"
 #include "holidays/table.h"
 #include "text/bytes.h"
+
+// SUSPEND kinds by a token's first byte, either case; 0 for anything else.
+struct SuspendKinds {
+    char of[256];
+};
+
+constexpr SuspendKinds make_suspend_kinds()
+{
+    SuspendKinds k{};
+    for (const char c : {'s', 'n', 'a'}) {
+        k.of[static_cast<unsigned char>(c)] = c;
+        k.of[static_cast<unsigned char>(c - ('a' - 'A'))] = c;
+    }
+    return k;
+}
+
+inline constexpr SuspendKinds suspend_kinds = make_suspend_kinds();
+
+// Whether a DATE token reads as a day below 1.  One of one to four bytes
+// that starts with 1-9 is a day from 1 to 9999 whatever follows, which no
+// wrap-around can bring below 1, so it needs no reading: most lines of a
+// long table are never admitted, and their date is never read at all.
+constexpr bool is_bad_date(const char* token, size_t length)
+{
+    if (static_cast<unsigned char>(*token - '1') <= 8 && length <= 4)
+        return false;
+    return read_signed_digits(token) < 1;
+}
 
 // `Tokens` gives a line's tokens in turn: `next(t)` points `t` at the next
 // one and is false when there is none; `length()` is the length of the one
@@ -22,19 +51,19 @@ template <class Tokens>
 const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tokens, const char* t)
 {
     int16_t month = every_month;
-    if (*t != '*' && (month = read_number(t)) < 1)
+    if (*t != '*' && (month = read_signed_digits(t)) < 1)
         return "bad month";
 
     if (!tokens.next(t))
         return "missing date";
-    int16_t day = last_day;
-    if (*t != '$' && (day = read_number(t)) < 1)
+    const char* date = t;
+    if (*t != '$' && is_bad_date(t, tokens.length()))
         return "bad date";
 
     int16_t year = every_year;
     bool more = tokens.next(t);
     if (more) {
-        if (*t != '*' && (year = read_number(t)) < 1)
+        if (*t != '*' && (year = read_signed_digits(t)) < 1)
             return "bad year";
         more = tokens.next(t);
     }
@@ -48,14 +77,13 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
     }
     char kind = 's';
     if (more) {
-        kind = fold_byte(*t);
-        if (kind != 's' && kind != 'n' && kind != 'a')
+        if ((kind = suspend_kinds.of[static_cast<unsigned char>(*t)]) == 0)
             return "unknown SUSPEND";
         more = tokens.next(t);
     }
     int16_t colour = ctx.colours.holiday;
     if (more) {
-        colour = read_number(t);
+        colour = read_signed_digits(t);
         if (colour < 1 || colour > 7 || colour == ctx.colours.saturday)
             return "bad colour";
     }
@@ -65,7 +93,7 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
         HolidayEntry e;
         e.year = year;
         e.month = month;
-        e.day = day;
+        e.day = *date == '$' ? last_day : read_signed_digits(date);
         e.colour = colour;
         e.kind = kind;
         std::memcpy(e.name, name, name_length);

@@ -66,9 +66,8 @@ struct MaskTokens {
     size_t length() const { return static_cast<size_t>(__builtin_ctzll(stops >> last)); }
 };
 
-}  // namespace
-
-size_t read_plain_lines(TableContext& ctx, const KeyRange& window, const char* text, long long& line)
+// The lines of one block of 64 bytes.
+size_t read_block(TableContext& ctx, const KeyRange& window, const char* text, long long& line)
 {
     const BlockMasks m = classify(text);
     uint64_t ends = m.end;
@@ -93,6 +92,21 @@ size_t read_plain_lines(TableContext& ctx, const KeyRange& window, const char* t
         before = upto << 1 | 1;
         taken = limit + 1;
         ends &= ends - 1;
+        if (ctx.table.count >= HolidayTable::capacity)
+            break;
+    }
+    return taken;
+}
+
+}  // namespace
+
+size_t read_plain_lines(TableContext& ctx, const KeyRange& window, const char* text, long long& line)
+{
+    // Block after block, each starting after the last line the one before
+    // took; the text's end, a NUL, stops it.
+    size_t taken = 0;
+    while (const size_t n = read_block(ctx, window, text + taken, line)) {
+        taken += n;
         if (ctx.table.count >= HolidayTable::capacity)
             break;
     }

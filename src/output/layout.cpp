@@ -2,24 +2,6 @@
 
 namespace {
 
-// The colour of each date: the holiday admitted last on it, else the
-// Sunday or Saturday colour, else 0.
-void day_colours(const ColourSettings& colours, const HolidayTable& table, YearMonth month, int first_weekday,
-                 int length, int8_t (&colour)[32])
-{
-    int position = first_weekday;
-    for (int day = 1; day <= length; ++day) {
-        colour[day] = static_cast<int8_t>(position == 0 ? colours.sunday : position == 6 ? colours.saturday : 0);
-        if (++position == days_a_week)
-            position = 0;
-    }
-    for (int i = 0; i < table.count; ++i) {
-        const HolidayEntry& e = table.entries[i];
-        if (e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= length)
-            colour[e.day] = static_cast<int8_t>(e.colour);
-    }
-}
-
 // Plain mode brackets runs of holiday cells: "(" opens one, "=" joins two,
 // ")" closes one after its last cell.  Each row starts outside a run.
 char marker(bool& in_run, bool holiday)
@@ -27,6 +9,16 @@ char marker(bool& in_run, bool holiday)
     const char m = holiday ? (in_run ? '=' : '(') : (in_run ? ')' : ' ');
     in_run = holiday;
     return m;
+}
+
+void mark_runs(const ColourSettings& colours, MonthLayout& layout)
+{
+    for (int row = 0; row < layout.day_rows; ++row) {
+        bool in_run = false;
+        for (Cell& c : layout.cells[row])
+            c.marker = marker(in_run, c.colour != 0 && c.colour != colours.saturday);
+        layout.closing[row] = marker(in_run, false);
+    }
 }
 
 // The month's holidays in the order of the list: by day, and on equal days
@@ -54,25 +46,37 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
     layout.month = month;
     const int first_weekday = weekday(month.year, month.month, 1);
     const int length = days_in_month(month.year, month.month);
-    int8_t colour[32];
-    day_colours(colours, table, month, first_weekday, length, colour);
-    const bool is_today_month = month == YearMonth{d.today.year, d.today.month};
-
     layout.day_rows = (first_weekday + length + days_a_week - 1) / days_a_week;
-    for (int row = 0; row < max_day_rows; ++row) {
-        bool in_run = false;
-        for (int position = 0; position < days_a_week; ++position) {
-            Cell& c = layout.cells[row][position];
-            const int day = row * days_a_week + position - first_weekday + 1;
-            c = Cell{};
-            if (day >= 1 && day <= length) {
-                c.day = static_cast<int8_t>(day);
-                c.colour = colour[day];
-                c.today = is_today_month && day == d.today.day;
-            }
-            c.marker = marker(in_run, c.colour != 0 && c.colour != colours.saturday);
-        }
-        layout.closing[row] = marker(in_run, false);
+
+    // The cells in one run, Sunday of the first row first: the day of the
+    // month `day` stands in cell first_weekday + day - 1.
+    Cell* cells = &layout.cells[0][0];
+    const int used = layout.day_rows * days_a_week;
+    for (int i = 0; i < used; ++i)
+        cells[i] = Cell{};
+    for (int day = 1; day <= length; ++day)
+        cells[first_weekday + day - 1].day = static_cast<int8_t>(day);
+    // Sundays and Saturdays in their colours, then each holiday on its date,
+    // so that of two on one date the one admitted later decides.
+    for (int row = 0; row < layout.day_rows; ++row) {
+        Cell* week = layout.cells[row];
+        if (week[0].day != 0)
+            week[0].colour = static_cast<int8_t>(colours.sunday);
+        if (week[days_a_week - 1].day != 0)
+            week[days_a_week - 1].colour = static_cast<int8_t>(colours.saturday);
+    }
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= length)
+            cells[first_weekday + e.day - 1].colour = static_cast<int8_t>(e.colour);
+    }
+    if (month == YearMonth{d.today.year, d.today.month} && d.today.day >= 1 && d.today.day <= length)
+        cells[first_weekday + d.today.day - 1].today = true;
+    if (d.plain) {
+        mark_runs(colours, layout);
+    } else {
+        for (int row = 0; row < layout.day_rows; ++row)
+            layout.closing[row] = ' ';
     }
     list_holidays(table, month, layout);
 }

@@ -17,12 +17,12 @@ struct Cell {
     int8_t day = 0;      // 0: no day in this cell
     int8_t colour = 0;   // 0-7, 0 for none
     bool today = false;  // blinks in colour mode
-    char marker = ' ';   // before the cell in plain mode: " ", "(", "=" or ")"
+    char marker = ' ';   // before the cell: " ", or in plain mode "(", "=" or ")"
 };
 
 struct MonthLayout {
     YearMonth month;
-    int day_rows;                            // rows holding days, 4-6
+    int day_rows;                            // rows holding days, 4-6; the cells of the others are unset
     Cell cells[max_day_rows][days_a_week];   // 42 cells, Sunday first
     char closing[max_day_rows];              // the marker after each row's Saturday
     const HolidayEntry* listed[HolidayTable::capacity];  // by day, then by order of admission
@@ -36,8 +36,8 @@ struct BlockLayout {
     int list_rows;  // including the all-blank row that ends the list
 };
 
-// The holiday cells are the days whose colour is neither 0 nor the Saturday
-// colour: Sundays are, plain Saturdays are not.
+// In plain mode runs of holiday cells are marked: the days whose colour is
+// neither 0 nor the Saturday colour (Sundays are, plain Saturdays are not).
 void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth month,
                    MonthLayout& layout);
 

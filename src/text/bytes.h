@@ -38,23 +38,36 @@ constexpr bool equals_folded(const char* text, const char* word)
     return text[i] == '\0';
 }
 
+// The digits at `p`, up to the first non-digit, as a 16-bit value that
+// wraps around; the sum is kept unsigned, where wrapping is defined.
+constexpr uint16_t read_digits(const char* p)
+{
+    uint16_t value = 0;
+    for (unsigned digit; (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9; ++p)
+        value = static_cast<uint16_t>(value * 10u + digit);
+    return value;
+}
+
+// The number that starts at `p` with its sign or its first digit: an
+// optional sign, then digits; no digits give 0.  Nearly every number has no
+// sign, so its digits are taken first.
+constexpr int16_t read_signed_digits(const char* p)
+{
+    if (static_cast<unsigned char>(*p) - unsigned{'0'} <= 9)
+        return static_cast<int16_t>(read_digits(p));
+    if (*p == '-')
+        return static_cast<int16_t>(static_cast<uint16_t>(0u - read_digits(p + 1)));
+    return static_cast<int16_t>(read_digits(*p == '+' ? p + 1 : p));
+}
+
 // Reads a decimal number the way every number in rovi is read: leading
-// spaces and tabs skipped, an optional sign, then digits up to the first
-// non-digit.  No digits give 0.  The value is 16-bit and wraps around, so the
-// sum is kept unsigned, where wrapping is defined, and converted at the end.
+// spaces and tabs skipped, then the sign and digits.  Table fields, which
+// start with their first non-blank byte, are read with read_signed_digits.
 constexpr int16_t read_number(const char* p)
 {
     while (is_blank(*p))
         ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    uint16_t value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        value = static_cast<uint16_t>(value * 10u + static_cast<uint16_t>(*p - '0'));
-    if (negative)
-        value = static_cast<uint16_t>(0u - value);
-    return static_cast<int16_t>(value);
+    return read_signed_digits(p);
 }
 
 // The two bytes of a double-byte Shift-JIS character.

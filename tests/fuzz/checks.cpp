@@ -5,16 +5,15 @@
 #include <cstring>
 #include <vector>
 
+#include "../text_helpers.h"
+
 namespace {
 
+// The lines of a text that ends with its last line's newline.
 std::vector<std::string> lines_of(const std::string& text)
 {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
-        lines.push_back(text.substr(start, nl - start));
-    require(start == text.size(), "the output ends in the middle of a line");
-    return lines;
+    require(text.empty() || text.back() == '\n', "the output ends in the middle of a line");
+    return split_lines(text);
 }
 
 bool is_blank_row(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }

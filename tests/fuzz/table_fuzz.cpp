@@ -21,11 +21,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <string>
 #include <unistd.h>
 
 #include "../string_writer.h"
+#include "../text_helpers.h"
 #include "calendar/era.h"
 #include "checks.h"
 #include "holidays/reader.h"
@@ -107,22 +107,9 @@ void require_same_reading(const Read& a, const Read& b, const char* how)
 // UTF-8 (`valid` false) or holds a character Shift-JIS lacks.
 bool shift_jis_of(const std::string& text, std::string& converted, bool& valid)
 {
-    auto convert = [&text](const char* to, std::string& result) {
-        iconv_t cd = iconv_open(to, "UTF-8");
-        require(cd != reinterpret_cast<iconv_t>(-1), "iconv cannot convert from UTF-8");
-        result.assign(text.size() * 4 + 4, '\0');
-        char* in = const_cast<char*>(text.data());
-        size_t in_left = text.size();
-        char* out = result.data();
-        size_t out_left = result.size();
-        const bool done = iconv(cd, &in, &in_left, &out, &out_left) != static_cast<size_t>(-1);
-        iconv_close(cd);
-        result.resize(result.size() - out_left);
-        return done;
-    };
     std::string unused;
-    valid = convert("UTF-32LE", unused);
-    return valid && convert("CP932", converted);
+    valid = convert_text(text, "UTF-32LE", "UTF-8", unused);
+    return valid && convert_text(text, "CP932", "UTF-8", converted);
 }
 
 // Made once and removed at exit; kept in plain arrays, which outlive every

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The folders of src/ depend one way only:
+#     driver -> output -> holidays -> calendar -> text
+# A file may include headers of its own folder and of folders to its right,
+# never of one to its left, so that the include graph has no cycle.
+# Usage: layering_test.sh SOURCE_DIR
+set -u
+src=$(realpath "$1")/src
+order=(text calendar holidays output driver)
+rank() {
+    local i
+    for i in "${!order[@]}"; do
+        [ "${order[$i]}" = "$1" ] && { echo "$i"; return; }
+    done
+    echo -1
+}
+failures=0
+checked=0
+for file in "$src"/*/*.h "$src"/*/*.cpp; do
+    folder=$(basename "$(dirname "$file")")
+    own=$(rank "$folder")
+    if [ "$own" -lt 0 ]; then
+        echo "FAIL: src/$folder is in no place of the order ${order[*]}"
+        failures=$((failures + 1))
+        continue
+    fi
+    while read -r included; do
+        target=${included%%/*}
+        theirs=$(rank "$target")
+        if [ "$theirs" -lt 0 ] || [ "$theirs" -gt "$own" ]; then
+            echo "FAIL: ${file#"$src"/} includes $included"
+            failures=$((failures + 1))
+        fi
+        checked=$((checked + 1))
+    done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
+done
+[ "$checked" -gt 0 ] || { echo "FAIL: no includes found under $src"; exit 1; }
+if [ "$failures" -gt 0 ]; then
+    echo "$failures include(s) against the order ${order[*]}"
+    exit 1
+fi
+echo "all $checked includes follow the order ${order[*]}"

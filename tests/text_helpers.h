@@ -1,0 +1,44 @@
+// Text helpers shared by the tests and the fuzz targets: converting between
+// character sets with the C library's iconv, and splitting lines.
+#pragma once
+
+#include <cstddef>
+#include <iconv.h>
+#include <string>
+#include <vector>
+
+// Converts `text` from one character set to another; false when iconv has
+// no such conversion or the text does not convert whole.  `result` holds
+// what was converted.
+inline bool convert_text(const std::string& text, const char* to, const char* from, std::string& result)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    result.assign(text.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t in_left = text.size();
+    char* out = result.data();
+    size_t out_left = result.size();
+    const bool done = iconv(cd, &in, &in_left, &out, &out_left) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    result.resize(result.size() - out_left);
+    return done;
+}
+
+// Splits at LF; the text after the last LF is a line only when not empty.
+inline std::vector<std::string> split_lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+    return lines;
+}
