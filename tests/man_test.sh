@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The manual page: it renders without a warning in both of Debian's
-# formatters, it names the version being built, and its list of table
-# diagnostics is exactly the set of messages rovi prints, word for word.
+# formatters, it names the version being built, it quotes the usage text,
+# its options are the ones rovi takes, it names every variable rovi reads,
+# and its list of table diagnostics is exactly the set of messages rovi
+# prints, word for word.
 # Usage: man_test.sh ROVI_BINARY SOURCE_DIR VERSION
 set -u
 rovi=$(realpath "$1")
@@ -34,44 +36,86 @@ grep -q '神有月' "$work/rendered" || fail "man -l lost the Japanese text (神
 
 grep -q "^\.TH ROVI 1 [^ ]* \"rovi $version\"" "$page" || fail "the .TH line does not name rovi $version: $(grep '^\.TH' "$page")"
 
-# The usage text's first line, as rovi prints it, is quoted in the page.
+# The usage text, every line as rovi prints it, is quoted in the page.
 "$rovi" -x >/dev/null 2>"$work/usage"
-usage=$(head -1 "$work/usage")
-grep -qxF "$usage" <(sed 's/^ *//' "$work/rendered") || fail "the page does not quote the usage line '$usage'"
+[ -s "$work/usage" ] || fail "rovi -x printed no usage text"
+sed 's/^ *//' "$work/rendered" >"$work/rendered-lines"
+while IFS= read -r usage; do
+    usage=$(sed 's/^ *//' <<<"$usage")
+    grep -qxF "$usage" "$work/rendered-lines" || fail "the page does not quote the usage line '$usage'"
+done <"$work/usage"
 
-# Each bad line, the table in which it stands, and the message it must give.
-# Fields: message | charset | table line (UTF-8; converted to Shift-JIS unless
-# the charset is utf-8).
+# roff source of one section (.SH NAME up to the next .SH).
+section() { sed -n "/^\.SH $1\$/,/^\.SH /p" "$page" | sed '$d'; }
+
+# The option letters: those rovi takes (any other gives the usage text) are
+# those the page's OPTIONS section gives a paragraph of its own.
+mkdir -p "$work/empty"
+taken=$(for letter in {a..z} {0..9}; do
+    ROVI="$work/empty" "$rovi" "-$letter" 5 2019 >/dev/null 2>"$work/err" </dev/null
+    grep -q '^usage : ' "$work/err" || echo "$letter"
+done | LC_ALL=C sort | tr -d '\n')
+documented_letters=$(section OPTIONS | grep -A1 '^\.TP' | sed -n 's/^\.B[IR]* \\-\([a-z0-9]\).*/\1/p' | LC_ALL=C sort -u | tr -d '\n')
+[ "$taken" = "$documented_letters" ] || fail "rovi takes the option letters '$taken', the page documents '$documented_letters'"
+
+# Each word option the page documents is answered on standard output, status 0.
+for word in $(section OPTIONS | grep -A1 '^\.TP' | sed -n 's/^\.B \\-\\-\([a-z]*\)$/\1/p'); do
+    ROVI="$work/empty" "$rovi" "--$word" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 0 ] && [ -s "$work/out" ] && [ ! -s "$work/err" ] ||
+        fail "rovi --$word: status $status, $(wc -c <"$work/out") bytes out, standard error '$(head -c 200 "$work/err")'"
+done
+
+# Every variable rovi looks up has an entry under ENVIRONMENT.
+environment=$(section ENVIRONMENT | grep -A1 '^\.TP' | sed -n 's/^\.BR* //p' | tr -d '",' | tr ' ' '\n')
+variables=$(grep -o 'getenv("[A-Za-z_]*")' "$source_dir/src/main.cpp" | sed 's/getenv("\(.*\)")/\1/' | sort -u)
+[ -n "$variables" ] || fail "found no getenv calls in src/main.cpp"
+for variable in $variables; do
+    grep -qxF "$variable" <<<"$environment" || fail "ENVIRONMENT does not describe $variable, which rovi reads"
+done
+
+# Each bad table, the line and message it must give.  Fields: message | line
+# | table kind | table text (UTF-8, with \n between lines).  Kinds: sjis, the
+# text converted to Shift-JIS; utf-8, the text as it is; oversize, the text
+# and then NUL bytes up to one byte past the 16 MiB rovi reads.  NUL bytes
+# end no line, so 16 MiB of them are 65794 pieces of at most 255 bytes.
 cases=(
-    'bad @colour|sjis|@sun'
-    'bad @colour|sjis|@foo'
-    '@sat must not be same as @sun or @hol|sjis|@sat 1'
-    'bad @era|sjis|@era 89 1 令和'
-    'bad @era|sjis|@era 119 13 令和'
-    'bad month|sjis|0 5'
-    'bad month|sjis|jan 5'
-    'missing date|sjis|11'
-    'bad date|sjis|5 0'
-    'bad year|sjis|5 5 0'
-    'name too long|sjis|1 1 * 12345678901234567'
-    'unknown SUSPEND|sjis|5 3 * 憲法記念日 x'
-    'bad colour|sjis|5 3 * 憲法記念日 n 4'
-    'bad character|utf-8|1 1 * café'
+    'bad @colour|1|sjis|@sun'
+    'bad @colour|1|sjis|@foo'
+    '@sat must not be same as @sun or @hol|1|sjis|@sat 1'
+    'bad @era|1|sjis|@era 89 1 令和'
+    'bad @era|1|sjis|@era 119 13 令和'
+    'bad @japan|1|sjis|@japan 2026'
+    'bad @japan|2|sjis|@japan\n@Japan'
+    'bad month|1|sjis|0 5'
+    'bad month|1|sjis|jan 5'
+    'missing date|1|sjis|11'
+    'bad date|1|sjis|5 0'
+    'bad year|1|sjis|5 5 0'
+    'name too long|1|sjis|1 1 * 12345678901234567'
+    'unknown SUSPEND|1|sjis|5 3 * 憲法記念日 x'
+    'bad colour|1|sjis|5 3 * 憲法記念日 n 4'
+    'bad character|1|utf-8|1 1 * café'
+    'table too long; the rest is not read|65795|oversize|'
 )
 printed=()
+mkdir -p "$work/table"
 for case in "${cases[@]}"; do
-    IFS='|' read -r message charset line <<<"$case"
-    mkdir -p "$work/table"
-    if [ "$charset" = utf-8 ]; then
-        printf '%s\n' "$line" >"$work/table/rovitab"
-    else
-        printf '%s\n' "$line" | iconv -f UTF-8 -t CP932 >"$work/table/rovitab"
-    fi
+    IFS='|' read -r message line kind text <<<"$case"
+    table=$work/table/rovitab
+    charset=sjis
+    case $kind in
+    utf-8) printf '%b\n' "$text" >"$table"; charset=utf-8 ;;
+    sjis) printf '%b\n' "$text" | iconv -f UTF-8 -t CP932 >"$table" ;;
+    oversize) printf '%b' "$text" >"$table" && truncate -s $((16 * 1024 * 1024 + 1)) "$table" ;;
+    esac
     ROVI="$work/table" ROVI_CHARSET=$charset "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
     got=$(cat "$work/err")
-    [ "$got" = "rovitab, line 1 : $message." ] || fail "table line '$line': rovi said '$got', expected 'rovitab, line 1 : $message.'"
+    want="rovitab, line $line : $message."
+    [ "$got" = "$want" ] || fail "table '$text' ($kind): rovi said '$got', expected '$want'"
     printed+=("$message")
 done
+rm -f "$work/table/rovitab"
 
 # The page's Diagnostics list: the .B tags between ".SS Diagnostics" and the
 # next heading, with roff's "\-" read as "-".
