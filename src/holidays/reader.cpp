@@ -71,19 +71,19 @@ void japan_directive(TableContext& ctx, const KeyRange& window, const char* rest
         return;
     }
     ctx.japan_added = true;
+    HolidayEntry e;
+    e.colour = ctx.colours.holiday;
+    e.kind = 'n';
     for (int year = ctx.window.first_year; year <= ctx.window.last_year; ++year) {
         DayOff days[max_days_off];
         const int count = japan_days_off(1900 + year, days);
+        e.year = static_cast<int16_t>(year);
         for (int i = 0; i < count; ++i) {
-            if (!may_enter(window, static_cast<int16_t>(year), days[i].month))
+            if (!may_enter(window, e.year, days[i].month))
                 continue;
-            HolidayEntry e;
-            e.year = static_cast<int16_t>(year);
             e.month = days[i].month;
             e.day = days[i].day;
-            e.colour = ctx.colours.holiday;
-            e.kind = 'n';
-            std::strcpy(e.name, days[i].name);
+            std::memcpy(e.name, days[i].name, std::strlen(days[i].name) + 1);
             add_holiday(ctx.table, ctx.window, e);
         }
     }

@@ -21,23 +21,6 @@ void mark_runs(const ColourSettings& colours, MonthLayout& layout)
     }
 }
 
-// The month's holidays in the order of the list: by day, and on equal days
-// by order of admission.  Days of 99 and above are never listed.
-void list_holidays(const HolidayTable& table, YearMonth month, MonthLayout& layout)
-{
-    int n = 0;
-    for (int i = 0; i < table.count; ++i) {
-        const HolidayEntry& e = table.entries[i];
-        if (e.year != month.year || e.month != month.month || e.day >= 99)
-            continue;
-        int at = n++;
-        for (; at > 0 && layout.listed[at - 1]->day > e.day; --at)
-            layout.listed[at] = layout.listed[at - 1];
-        layout.listed[at] = &e;
-    }
-    layout.listed_count = n;
-}
-
 }  // namespace
 
 void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth month,
@@ -65,11 +48,23 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
         if (week[days_a_week - 1].day != 0)
             week[days_a_week - 1].colour = static_cast<int8_t>(colours.saturday);
     }
+    // The list runs by day, and on equal days by order of admission; days
+    // of 99 and above are never listed, days past the month's end are.
+    int listed = 0;
     for (int i = 0; i < table.count; ++i) {
         const HolidayEntry& e = table.entries[i];
-        if (e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= length)
+        if (e.year != month.year || e.month != month.month)
+            continue;
+        if (e.day >= 1 && e.day <= length)
             cells[first_weekday + e.day - 1].colour = static_cast<int8_t>(e.colour);
+        if (e.day >= 99)
+            continue;
+        int at = listed++;
+        for (; at > 0 && layout.listed[at - 1]->day > e.day; --at)
+            layout.listed[at] = layout.listed[at - 1];
+        layout.listed[at] = &e;
     }
+    layout.listed_count = listed;
     if (month == YearMonth{d.today.year, d.today.month} && d.today.day >= 1 && d.today.day <= length)
         cells[first_weekday + d.today.day - 1].today = true;
     if (d.plain) {
@@ -78,7 +73,6 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
         for (int row = 0; row < layout.day_rows; ++row)
             layout.closing[row] = ' ';
     }
-    list_holidays(table, month, layout);
 }
 
 void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth first,
