@@ -53,6 +53,12 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         {{"m33"}, usage, 0},
         {{"m10"}, usage, 0},  // year -23, refused after the loop
         {{"t15"}, 26, 0},
+        {{"r1"}, 119, 0},  // Reiwa
+        {{"r1", "5"}, 119, 5},
+        {{"R8"}, 126, 0},
+        {{"r0"}, 118, 0},
+        {{"r81"}, 199, 0},
+        {{"r82"}, usage, 0},
         {{"March"}, 89, 3},
         {{"MAY"}, 89, 5},
         {{"mar"}, 89, 3},  // a month, not a Meiji year
@@ -129,6 +135,22 @@ TEST(Arguments, UsageGoesToStandardErrorWithStatusOne)
         EXPECT_EQ(lines[3], "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $");
         EXPECT_FALSE(lines[4].empty());
         EXPECT_EQ(r.err.back(), '\n');
+    }
+}
+
+// A Reiwa year is the Western year it names.
+TEST(Arguments, ReiwaYearsShowTheirWesternYears)
+{
+    Environment env;
+    env.rovi = "/nonexistent";
+    const struct {
+        std::vector<std::string> reiwa, western;
+    } cases[] = {{{"r1", "5"}, {"5", "2019"}}, {{"-d", "r8"}, {"-d", "2026"}}, {{"12", "r0"}, {"12", "2018"}}};
+    for (const auto& c : cases) {
+        const RunResult a = run_rovi(c.reiwa, on(1989, 12, 30), env);
+        const RunResult b = run_rovi(c.western, on(1989, 12, 30), env);
+        EXPECT_EQ(a.status, 0);
+        EXPECT_TRUE(same_bytes(b.out, a.out)) << c.reiwa[0];
     }
 }
 

@@ -161,7 +161,8 @@ TEST(OneMonth, IsTheMiddleColumnOfTheThreeMonths)
     struct Shown {
         int year, month;
     };
-    std::vector<Shown> shown = {{2099, 12}, {1901, 1}};
+    // 31 December 2023 is a Sunday: "eve" moves into January 2024.
+    std::vector<Shown> shown = {{2099, 12}, {1901, 1}, {2023, 12}, {2024, 1}};
     for (const int year : {2019, 2026}) {
         for (int month = 1; month <= 12; ++month)
             shown.push_back({year, month});

@@ -151,7 +151,7 @@ Charset output_charset(const Environment& env, ErrorStream& err)
             return charset;
         err_put(err, "rovi: ROVI_CHARSET \"");
         err_put_shown(err, env.rovi_charset);
-        err_put(err, "\" is not sjis, shift_jis, cp932, utf-8 or utf8; writing Shift-JIS\n");
+        err_put(err, "\" is unknown; writing Shift-JIS\n");
         return Charset::shift_jis;
     }
     // A pipe or a file gets Shift-JIS in every locale.
