@@ -47,6 +47,7 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
             week[0].colour = static_cast<int8_t>(colours.sunday);
         if (week[days_a_week - 1].day != 0)
             week[days_a_week - 1].colour = static_cast<int8_t>(colours.saturday);
+        layout.closing[row] = ' ';
     }
     // The list runs by day, and on equal days by order of admission; days
     // of 99 and above are never listed, days past the month's end are.
@@ -67,12 +68,8 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
     layout.listed_count = listed;
     if (month == YearMonth{d.today.year, d.today.month} && d.today.day >= 1 && d.today.day <= length)
         cells[first_weekday + d.today.day - 1].today = true;
-    if (d.plain) {
+    if (d.plain)
         mark_runs(colours, layout);
-    } else {
-        for (int row = 0; row < layout.day_rows; ++row)
-            layout.closing[row] = ' ';
-    }
 }
 
 void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth first,

@@ -33,10 +33,17 @@ Charset charset_named(const char* value)
 
 bool locale_is_utf8(const char* locale)
 {
-    const char* dot = std::strchr(locale, '.');
-    const char* codeset = dot != nullptr ? dot + 1 : locale;
-    const char* modifier = std::strchr(codeset, '@');
-    const size_t length = modifier != nullptr ? static_cast<size_t>(modifier - codeset) : std::strlen(codeset);
+    // language_territory.codeset@modifier, each part but the code set optional
+    const char* codeset = locale;
+    for (const char* p = locale; *p != '\0'; ++p) {
+        if (*p == '.') {
+            codeset = p + 1;
+            break;
+        }
+    }
+    size_t length = 0;
+    while (codeset[length] != '\0' && codeset[length] != '@')
+        ++length;
     return is_utf8_name(codeset, length);
 }
 
