@@ -18,15 +18,15 @@ std::vector<std::string> lines_of(const std::string& text)
 
 bool is_blank_row(const std::string& line) { return line.find_first_not_of(' ') == std::string::npos; }
 
-// Rows of 75 bytes up to and including the first all-blank one; returns how
-// many there were.
-size_t take_rows_to_blank(const std::vector<std::string>& lines, size_t& i, const char* what)
+// Rows of `width` bytes up to and including the first all-blank one; returns
+// how many there were.
+size_t take_rows_to_blank(const std::vector<std::string>& lines, size_t& i, size_t width, const char* what)
 {
     const size_t first = i;
     for (;;) {
         require(i < lines.size(), what);
         const std::string& row = lines[i++];
-        require(row.size() == 75, "a grid or list row is not 75 bytes");
+        require(row.size() == width, "a grid or list row is not as wide as its block");
         if (is_blank_row(row))
             return i - first;
     }
@@ -101,27 +101,35 @@ void check_terminal_safe(const std::string& text)
 int check_calendar_shape(const std::string& text)
 {
     const std::vector<std::string> lines = lines_of(text);
-    require(lines.size() >= 3, "the calendar has no header");
+    require(lines.size() >= 4, "the calendar has no header");
     require(lines[0].empty(), "the calendar does not open with an empty line");
-    const size_t header = lines[1].size();
-    require(header == 50 || header == 61 || header == 73, "the header line is not 50, 61 or 73 bytes");
     require(lines[2].empty(), "the line after the header holds more than the reset");
+
+    // Three months a block, or one: title rows of 7 + 23 bytes a month.
+    const size_t columns = (lines[3].size() - 7) / 23;
+    require(columns == 1 || columns == 3, "a title row is neither one month nor three wide");
+    const size_t header = lines[1].size();
+    require(columns == 3 ? header == 50 || header == 61 || header == 73 : header == 27,
+            "the header line is not as wide as its labels");
+    const size_t title_width = 7 + 23 * columns;
+    const size_t row_width = 6 + 23 * columns;
 
     int blocks = 0;
     size_t i = 3;
     while (i < lines.size()) {
-        require(lines[i].size() == 76, "a title row is not 76 bytes");
-        require(i + 1 < lines.size() && lines[i + 1].size() == 76, "a weekday row is not 76 bytes");
+        require(lines[i].size() == title_width, "a title row is not as wide as its block");
+        require(i + 1 < lines.size() && lines[i + 1].size() == title_width, "a weekday row is not as wide as its block");
         i += 2;
-        const size_t grid = take_rows_to_blank(lines, i, "the grid does not end in a blank row");
-        require(grid == 6 || grid == 7, "the grid is not 6 or 7 rows");
-        // The list, when there is one, is made of 75-byte rows; the next
-        // block begins with a 76-byte title row.
-        if (i < lines.size() && lines[i].size() != 76)
-            take_rows_to_blank(lines, i, "the holiday list does not end in a blank row");
+        const size_t grid = take_rows_to_blank(lines, i, row_width, "the grid does not end in a blank row");
+        require(grid >= 5 && grid <= 7, "the grid is not 5 to 7 rows");
+        require(columns == 1 || grid >= 6, "a grid of three months is not 6 or 7 rows");
+        // The list, when there is one, is made of rows a byte narrower than
+        // the title row that begins the next block.
+        if (i < lines.size() && lines[i].size() != title_width)
+            take_rows_to_blank(lines, i, row_width, "the holiday list does not end in a blank row");
         ++blocks;
     }
-    require(blocks == 1 || blocks == 4, "the calendar has neither one block nor four");
+    require(blocks == 1 || blocks == (columns == 3 ? 4 : 12), "the calendar has neither one block nor a year of them");
     return blocks;
 }
 

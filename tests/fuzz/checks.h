@@ -26,11 +26,13 @@ std::string without_attributes(const std::string& text);
 void check_terminal_safe(const std::string& text);
 
 // A calendar, attribute sequences already removed: the empty line, the
-// header line (50, 61 or 73 bytes), the line left by the attribute reset,
-// then one or four blocks.  A block is its title and weekday rows of 76
-// bytes, a grid of 6 or 7 rows of 75 bytes ending in its only all-blank row,
-// and, unless the list was suppressed, list rows of 75 bytes ending in their
-// only all-blank row.  Returns the number of blocks.
+// header line (50, 61 or 73 bytes over three months, 27 over one), the line
+// left by the attribute reset, then one block or a year of them.  A block of
+// three months is its title and weekday rows of 76 bytes, a grid of 6 or 7
+// rows of 75 bytes ending in its only all-blank row, and, unless the list was
+// suppressed, list rows of 75 bytes ending in their only all-blank row; a
+// block of one month the same, 30 and 29 bytes wide, with a grid of 5 to 7
+// rows.  Returns the number of blocks.
 int check_calendar_shape(const std::string& text);
 
 // Every line of standard error after reading a table is a diagnostic

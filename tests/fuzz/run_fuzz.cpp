@@ -34,6 +34,22 @@ Outcome run_once(const std::vector<const char*>& argv)
     return o;
 }
 
+// Lines "YYYY-MM-DD" or "YYYY-MM-DD NAME", all of one date.
+void check_query_lines(const std::string& out)
+{
+    std::string date;
+    size_t start = 0;
+    for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
+        const std::string line = out.substr(start, nl - start);
+        require(line.size() == 10 || (line.size() > 11 && line.size() <= 27 && line[10] == ' '),
+                "a -q line is not a date and a name");
+        require(date.empty() || line.compare(0, 10, date) == 0, "-q lines of different dates");
+        date = line.substr(0, 10);
+        require(date[4] == '-' && date[7] == '-', "a -q line does not start with YYYY-MM-DD");
+    }
+    require(start == out.size(), "-q output ends in the middle of a line");
+}
+
 size_t count_lines(const std::string& text)
 {
     size_t n = 0;
@@ -62,14 +78,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         argv.push_back(w.c_str());
 
     const Outcome o = run_once(argv);
-    require(o.status == 0 || o.status == 1, "the exit status is neither 0 nor 1");
-    if (o.status == 1) {
-        require(o.out.empty(), "standard output is not empty after the usage text");
-        require(o.err.rfind("usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n", 0) == 0 && count_lines(o.err) == 5,
-                "status 1 without the five lines of usage text");
+    static const std::string usage_first = "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n";
+    static const std::string bad_date = "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n";
+    require(o.status >= 0 && o.status <= 2, "the exit status is neither 0, 1 nor 2");
+    check_terminal_safe(o.out);
+    check_terminal_safe(o.err);
+    const bool usage = o.err.rfind(usage_first, 0) == 0;
+    if (usage) {
+        require(o.status == 1 && o.out.empty() && count_lines(o.err) == 5,
+                "the usage text without status 1 and nothing else");
+    } else if (o.status == 2) {
+        require(o.out.empty() && o.err == bad_date, "status 2 without the -q message alone");
+    } else if (o.out.rfind(usage_first, 0) == 0 || o.out.rfind("rovi 1", 0) == 0) {
+        require(o.status == 0 && o.err.empty() && count_lines(o.out) >= 2, "--help or --version not on its own");
+    } else if (o.out.empty() || o.out[0] != '\n') {
+        // -q: a line a holiday on the day, status 0, or none, status 1.
+        require(o.status == (o.out.empty() ? 1 : 0), "-q with the wrong status");
+        check_query_lines(o.out);
+        check_table_diagnostics(o.err);
     } else {
-        require(!o.out.empty(), "status 0 with nothing on standard output");
-        check_terminal_safe(o.out);
+        require(o.status == 0, "a calendar with status other than 0");
         check_calendar_shape(o.out.find('\x1b') == std::string::npos ? o.out : without_attributes(o.out));
         check_table_diagnostics(o.err);
     }
