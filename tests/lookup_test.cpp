@@ -95,14 +95,19 @@ TEST(TableLookup, FirstPlaceThatOpensWins)
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.what);
         Places p;
-        const std::pair<Place, const std::string*> names[] = {
-            {cwd, &p.cwd}, {home, &p.home}, {xdg, &p.xdg}, {system_dir, &p.system}, {rovi_dir, &p.rovi}};
-        for (const auto& [place, dir] : names) {
-            if (c.tables & place) {
-                const std::string where = place == home ? *dir + "/.config/rovi" : place == xdg ? *dir + "/rovi" : *dir;
-                p.table(where, where == p.cwd ? "cwd" : place == home ? "home" : place == xdg ? "xdg"
-                                                    : place == system_dir ? "system" : "rovi");
-            }
+        // Each place's table, in the directory where rovi looks there, and
+        // the name it gives.
+        const struct {
+            Place place;
+            std::string dir;
+            const char* name;
+        } tables[] = {
+            {cwd, p.cwd, "cwd"},        {home, p.home + "/.config/rovi", "home"}, {xdg, p.xdg + "/rovi", "xdg"},
+            {system_dir, p.system, "system"}, {rovi_dir, p.rovi, "rovi"},
+        };
+        for (const auto& t : tables) {
+            if (c.tables & t.place)
+                p.table(t.dir, t.name);
         }
         Environment env;
         env.rovi = place_of(c.rovi, p.rovi);

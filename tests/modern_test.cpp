@@ -62,6 +62,7 @@ TEST(Charset, ChosenByRoviCharsetTerminalAndLocale)
         const char* lc_ctype;
         const char* lang;
         Charset charset;
+        bool warns = false;  // an unknown ROVI_CHARSET is named on standard error
     };
     constexpr Charset sj = Charset::shift_jis;
     constexpr Charset u8 = Charset::utf8;
@@ -93,9 +94,9 @@ TEST(Charset, ChosenByRoviCharsetTerminalAndLocale)
         {"utf-8", false, nullptr, nullptr, "C", u8},
         {"UTF8", false, nullptr, nullptr, nullptr, u8},
         {"Utf8", true, nullptr, nullptr, "ja_JP.SJIS", u8},
-        {"utf-8 ", true, nullptr, nullptr, "C.UTF-8", sj},  // unknown: Shift-JIS, with a warning
-        {"latin1", true, nullptr, nullptr, "C.UTF-8", sj},
-        {"utf-16", false, nullptr, nullptr, nullptr, sj},
+        {"utf-8 ", true, nullptr, nullptr, "C.UTF-8", sj, true},  // unknown: Shift-JIS, with a warning
+        {"latin1", true, nullptr, nullptr, "C.UTF-8", sj, true},
+        {"utf-16", false, nullptr, nullptr, nullptr, sj, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("ROVI_CHARSET=") + (c.rovi_charset ? c.rovi_charset : "(unset)") + " terminal=" +
@@ -112,9 +113,7 @@ TEST(Charset, ChosenByRoviCharsetTerminalAndLocale)
         err.writer = string_writer(warning);
         EXPECT_EQ(output_charset(env, err), c.charset);
         err_flush(err);
-        const bool unknown = c.rovi_charset != nullptr && *c.rovi_charset != '\0' &&
-                             charset_named(c.rovi_charset) == Charset::unknown;
-        EXPECT_EQ(warning.empty(), !unknown) << warning;
+        EXPECT_EQ(!warning.empty(), c.warns) << warning;
     }
 }
 

@@ -20,8 +20,6 @@ constexpr const char* usage_text =
     "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $\n"
     "also rNN (Reiwa), -1 (one month), -q[YYYY-MM-DD] (a day off?); man rovi\n";
 
-constexpr const char* bad_query_date = "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n";
-
 // The run's state apart from the settings: what the table gives, and the
 // output on its way out.
 struct Calendar {
@@ -45,10 +43,10 @@ MonthWindow window_around(YearMonth month) { return window_of(previous_month(mon
 void print_calendar(Calendar& cal, const Settings& s)
 {
     const Display& d = s.display;
+    const int columns = d.one_month ? 1 : 3;
     if (s.month == 0) {
         // Whole-year mode, headed once for January.
         const YearMonth january{s.year, 1};
-        const int columns = d.one_month ? 1 : 3;
         print_year_header(cal.out, d, cal.eras, january, columns);
         for (int month = 1; month <= 12; month += columns)
             print_months(cal.out, d, cal.colours, cal.table, YearMonth{s.year, month}, columns);
@@ -56,7 +54,6 @@ void print_calendar(Calendar& cal, const Settings& s)
     }
     const YearMonth asked{s.year, s.month};
     const YearMonth first = d.one_month ? asked : previous_month(asked);
-    const int columns = d.one_month ? 1 : 3;
     print_year_header(cal.out, d, cal.eras, first, columns);
     print_months(cal.out, d, cal.colours, cal.table, first, columns);
 }
@@ -82,6 +79,13 @@ bool print_query(Calendar& cal, const DateRecord& day)
         found = true;
     }
     return found;
+}
+
+int print_usage(ErrorStream& err)
+{
+    err_put(err, usage_text);
+    err_flush(err);
+    return 1;
 }
 
 int report_failure(ErrorStream& err, const char* reason)
@@ -164,22 +168,14 @@ int run(int argc, const char* const* argv, const Environment& env, const DateRec
         return write_output(cal, Charset::shift_jis, out, errors);
     }
     const bool version = only_argument(argc, argv, "--version");
-    if (!version && !parse_arguments(argc, argv, s)) {
-        err_put(errors, usage_text);
-        err_flush(errors);
-        return 1;
-    }
+    if (!version && !parse_arguments(argc, argv, s))
+        return print_usage(errors);
     const bool settled = settle_settings(s, env, today);
     if (s.query) {
-        if (!query_day(s, today)) {
-            err_put(errors, bad_query_date);
-            err_flush(errors);
-            return 2;
-        }
+        if (!query_day(s, today))
+            return report_failure(errors, "-q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31");
     } else if (!settled && !version) {
-        err_put(errors, usage_text);
-        err_flush(errors);
-        return 1;
+        return print_usage(errors);
     }
     s.charset = output_charset(env, errors);
     s.table.utf8 = s.charset == Charset::utf8;
