@@ -54,10 +54,13 @@ fuzz:
 # configured with, so the package has a build of its own configured for /usr.
 DEB_BUILD ?= build-deb
 
+# Where bench/compare builds its release binary.
+BENCH_BUILD ?= build-bench
+
 deb:
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DROVI_TESTS=OFF
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

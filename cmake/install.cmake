@@ -2,8 +2,8 @@
 # of it.  Every destination is relative, so --prefix and DESTDIR apply; but
 # rovi looks for its system table under the data directory of the prefix it
 # was configured with, so a build is meant to be installed where it was
-# configured to go.
-include(GNUInstallDirs)
+# configured to go.  The install directories come from GNUInstallDirs, which
+# the top-level CMakeLists.txt includes.
 
 install(TARGETS rovi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (cpack's, or cmake --install --strip) also drops the

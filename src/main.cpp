@@ -27,6 +27,10 @@ int write_to_fd(void* context, const char* data, size_t size)
     return 0;
 }
 
+// The run's buffers, some hundred kilobytes, stay off the stack so that
+// rovi runs in a small one.
+RunBuffers buffers;
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -44,5 +48,6 @@ int main(int argc, char** argv)
     env.stdout_is_terminal = ::isatty(STDOUT_FILENO) == 1;
     int stdout_fd = STDOUT_FILENO;
     int stderr_fd = STDERR_FILENO;
-    return run(argc, argv, env, get_today(), Writer{write_to_fd, &stdout_fd}, Writer{write_to_fd, &stderr_fd});
+    return run(argc, argv, env, get_today(), Writer{write_to_fd, &stdout_fd}, Writer{write_to_fd, &stderr_fd},
+               buffers);
 }

@@ -92,7 +92,7 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         {{"1990", "-p", "c:\\cal"}, 89, 12, "", "/etc/rovi", "/etc/rovi/rovitab"},  // the lone word clears the year
         {{"-p", "1990"}, 90, 0, "", nullptr, "./rovitab"},
     };
-    const DateRecord today = on(1989, 12, 30);
+    const Date today = on(1989, 12, 30);
     for (const ArgCase& c : cases) {
         std::string list;
         for (const std::string& a : c.args)
@@ -105,7 +105,9 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         Environment env;
         env.rovi = c.rovi;
         Settings s;
-        const bool ok = parse_arguments(static_cast<int>(argv.size()), argv.data(), s) && settle_settings(s, env, today);
+        ErrorStream err;
+        const bool ok = parse_arguments(static_cast<int>(argv.size()), argv.data(), s) &&
+                        settle_settings(s, env, today, err) == Settled::ok;
         if (c.year == usage) {
             EXPECT_FALSE(ok);
             continue;
@@ -116,7 +118,7 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         EXPECT_EQ(options_of(s), c.options);
         char path[256];
         const TablePlaces& t = s.table.places;
-        ASSERT_TRUE(table_path(t.dir, t.dir_length, t.fold_dir, path, sizeof path));
+        ASSERT_TRUE(table_path(t.dir, path, sizeof path));
         EXPECT_EQ(std::string(path), c.path);
     }
 }

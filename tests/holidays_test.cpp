@@ -39,14 +39,10 @@ struct Read {
 Read read(const std::string& bytes, const MonthWindow& window)
 {
     Read r;
-    HolidayTable table;
-    ErrorStream err;
-    err.writer = string_writer(r.err);
-    TableContext ctx{window, table, r.colours, r.eras, err};
-    begin_table(ctx);
-    read_table_bytes(ctx, bytes.data(), bytes.size());
-    err_flush(err);
-    r.entries = stored(table);
+    const Holidays h = read_table_text(bytes, window, r.err);
+    r.colours = h.colours;
+    r.eras = h.eras;
+    r.entries = stored(h.table);
     return r;
 }
 
@@ -147,7 +143,7 @@ TEST(Admission, EntriesAreExpandedPlacedAndMoved)
         SCOPED_TRACE(c.what);
         HolidayTable table;
         for (const HolidayEntry& e : c.entries)
-            add_holiday(table, c.window, e);
+            add_holiday(table, table_window(c.window), e);
         EXPECT_EQ(stored(table), c.stored);
     }
 }
@@ -156,12 +152,12 @@ TEST(Admission, TableHoldsAtMostOneHundredEntries)
 {
     HolidayTable table;
     for (int day = 1; day <= 8; ++day)  // 96 entries
-        add_holiday(table, year_1989, entry(every_year, every_month, static_cast<int16_t>(day), 'n'));
+        add_holiday(table, table_window(year_1989), entry(every_year, every_month, static_cast<int16_t>(day), 'n'));
     ASSERT_EQ(table.count, 96);
-    add_holiday(table, year_1989, entry(every_year, every_month, 20, 'n'));  // twelve more: four fit
+    add_holiday(table, table_window(year_1989), entry(every_year, every_month, 20, 'n'));  // twelve more: four fit
     EXPECT_EQ(table.count, 100);
     EXPECT_EQ(describe(table.entries[99]), "89/4/20 1 ");
-    add_holiday(table, year_1989, entry(89, 7, 7, 'n'));
+    add_holiday(table, table_window(year_1989), entry(89, 7, 7, 'n'));
     EXPECT_EQ(table.count, 100);
 }
 
@@ -244,7 +240,7 @@ TEST(Admission, MovedMonthsAboveTwelveStayUnshown)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HolidayTable table;
-        add_holiday(table, c.window, c.entry);
+        add_holiday(table, table_window(c.window), c.entry);
         EXPECT_EQ(stored(table), std::vector<std::string>{c.stored});
     }
 }
@@ -384,15 +380,15 @@ TEST(TablePath, DirectoryAndSeparator)
     };
     for (const Case& c : cases) {
         char path[64];
-        ASSERT_TRUE(table_path(c.dir.data(), c.dir.size(), c.fold, path, sizeof path));
+        ASSERT_TRUE(table_path(TableDir{c.dir.data(), c.dir.size(), c.fold}, path, sizeof path));
         EXPECT_EQ(std::string(path), c.path);
     }
     // A directory too long for the buffer is refused, not overrun.
     const std::string longest(64 - 9, 'd');  // with "/rovitab" and its zero: exactly 64
     char path[64];
-    EXPECT_TRUE(table_path(longest.data(), longest.size(), false, path, sizeof path));
+    EXPECT_TRUE(table_path(TableDir{longest.data(), longest.size(), false}, path, sizeof path));
     const std::string too_long = longest + "d";
-    EXPECT_FALSE(table_path(too_long.data(), too_long.size(), false, path, sizeof path));
+    EXPECT_FALSE(table_path(TableDir{too_long.data(), too_long.size(), false}, path, sizeof path));
 }
 
 TEST(TableFile, LongDirectoriesAndUnreadableTablesGiveAnEmptyTable)

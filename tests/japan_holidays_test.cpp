@@ -465,18 +465,11 @@ TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
     for (int year = first_japan_year; year <= last_japan_year; ++year) {
         const int16_t y = static_cast<int16_t>(year - 1900);
         const MonthWindow window{y, 1, y, 12};
-        HolidayTable table;
-        ColourSettings colours;
-        EraTable eras = builtin_eras();
         std::string diagnostics;
-        ErrorStream err;
-        err.writer = string_writer(diagnostics);
-        TableContext ctx{window, table, colours, eras, err};
-        begin_table(ctx);
-        read_table_bytes(ctx, text.data(), text.size());
-        err_flush(err);
+        const Holidays holidays = read_table_text(text, window, diagnostics);
+        const HolidayTable& table = holidays.table;
         ASSERT_EQ(diagnostics, "") << year;
-        EXPECT_EQ(eras.count, builtin_eras().count + 1) << year;
+        EXPECT_EQ(holidays.eras.count, builtin_eras().count + 1) << year;
 
         const std::vector<Off> expected = days_off(year);
         ASSERT_EQ(static_cast<size_t>(table.count), expected.size()) << year;
@@ -608,7 +601,7 @@ std::map<int, std::vector<Off>> by_month(int year)
 }
 
 // December 1900: rovi can show it, but no whole-year run of 1901-2099 does.
-const DateRecord far_from_any_shown_year = on(1900, 12, 1);
+const Date far_from_any_shown_year = on(1900, 12, 1);
 
 }  // namespace
 

@@ -44,7 +44,7 @@ Environment in(const TempDir& dir)
     return env;
 }
 
-::testing::AssertionResult same_runs(const Tables& t, const std::vector<std::string>& args, const DateRecord& today)
+::testing::AssertionResult same_runs(const Tables& t, const std::vector<std::string>& args, const Date& today)
 {
     const RunResult a = run_rovi(args, today, in(t.with_directive));
     const RunResult b = run_rovi(args, today, in(t.with_lines));
@@ -54,7 +54,7 @@ Environment in(const TempDir& dir)
     return same_bytes(b.out, a.out);
 }
 
-const DateRecord today = on(2026, 12, 20);
+const Date today = on(2026, 12, 20);
 
 }  // namespace
 

@@ -27,25 +27,18 @@ struct Env {
     }
 };
 
-const DateRecord today = on(2019, 5, 1);
+const Date today = on(2019, 5, 1);
 
 RunResult run_with(const std::vector<std::string>& args, const Env& env) { return run_rovi(args, today, env.get()); }
-
-int discard(void*, const char*, size_t) { return 0; }
 
 // The era label of (years since 1900, month) with the eras a table gives.
 std::string label_with(const std::string& table, int year, int month)
 {
     const MonthWindow window{0, 12, 1, 1};
-    HolidayTable holidays;
-    ColourSettings colours;
-    EraTable eras = builtin_eras();
-    ErrorStream err;
-    err.writer = Writer{discard, nullptr};
-    TableContext ctx{window, holidays, colours, eras, err};
-    read_table_bytes(ctx, table.data(), table.size());
+    std::string diagnostics;
+    const Holidays holidays = read_table_text(table, window, diagnostics);
     char label[label_size];
-    era_label(eras, year, month, label);
+    era_label(holidays.eras, year, month, label);
     return label;
 }
 

@@ -30,7 +30,7 @@ Environment table_in(const std::string& fixture)
 struct GoldenCase {
     const char* golden;
     std::vector<std::string> args;
-    DateRecord today;
+    Date today;
     Environment env;
 };
 

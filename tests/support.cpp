@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "driver/run.h"
@@ -26,20 +27,34 @@ std::string convert(const std::string& text, const char* to, const char* from)
 
 }  // namespace
 
-RunResult run_rovi(const std::vector<std::string>& args, const DateRecord& today, const Environment& env)
+RunResult run_rovi(const std::vector<std::string>& args, const Date& today, const Environment& env)
 {
     std::vector<const char*> argv{"rovi"};
     for (const std::string& a : args)
         argv.push_back(a.c_str());
     RunResult r;
+    const auto buffers = std::make_unique<RunBuffers>();
     r.status = run(static_cast<int>(argv.size()), argv.data(), env, today, string_writer(r.out),
-                   string_writer(r.err));
+                   string_writer(r.err), *buffers);
     return r;
 }
 
-DateRecord on(int full_year, int month, int day)
+Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err)
 {
-    return DateRecord{static_cast<int16_t>(full_year - 1900), static_cast<int16_t>(month), static_cast<int16_t>(day)};
+    const auto buffer = std::make_unique<ReadBuffer>();
+    ErrorStream stream;
+    stream.writer = string_writer(err);
+    const TableInput in{table_window(window), stream, *buffer};
+    Holidays out;
+    begin_table(out);
+    read_table_bytes(in, bytes.data(), bytes.size(), out);
+    err_flush(stream);
+    return out;
+}
+
+Date on(int full_year, int month, int day)
+{
+    return Date{static_cast<int16_t>(full_year - 1900), static_cast<int16_t>(month), static_cast<int16_t>(day)};
 }
 
 std::string sjis(const std::string& utf8) { return convert(utf8, "CP932", "UTF-8"); }

@@ -10,6 +10,8 @@
 
 #include "calendar/today.h"
 #include "driver/args.h"
+#include "holidays/reader.h"
+#include "holidays/table.h"
 #include "string_writer.h"
 #include "text_helpers.h"
 
@@ -21,10 +23,14 @@ struct RunResult {
 
 // Runs rovi with these arguments (the program's name is supplied) on the
 // given day, with the given environment.
-RunResult run_rovi(const std::vector<std::string>& args, const DateRecord& today, const Environment& env = {});
+RunResult run_rovi(const std::vector<std::string>& args, const Date& today, const Environment& env = {});
+
+// Reads table text for the months of `window`, as the reader does from a
+// file, with its diagnostics appended to `err`.
+Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err);
 
 // Today as a record: full year, month 1-12, day.
-DateRecord on(int full_year, int month, int day);
+Date on(int full_year, int month, int day);
 
 // Shift-JIS bytes of UTF-8 text, so that tests can be written readably.
 std::string sjis(const std::string& utf8);

@@ -2,12 +2,12 @@
 
 #include <ctime>
 
-DateRecord get_today()
+Date get_today()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr)
-        return DateRecord{};
-    return DateRecord{static_cast<int16_t>(local.tm_year), static_cast<int16_t>(local.tm_mon + 1),
+        return Date{};
+    return Date{static_cast<int16_t>(local.tm_year), static_cast<int16_t>(local.tm_mon + 1),
                       static_cast<int16_t>(local.tm_mday)};
 }

@@ -9,14 +9,25 @@
 
 namespace {
 
+// An argument as rovi reads it: lower-cased byte by byte, even the second
+// byte of a Shift-JIS character.  Every look at an argument goes through
+// this, and a table directory given with -p keeps the folding as a flag.
+struct Argument {
+    const char* text;
+
+    char operator[](size_t i) const { return fold_byte(text[i]); }
+    bool starts_with(const char* word, size_t n) const { return starts_folded(text, word, n); }
+    bool is(const char* word) const { return equals_folded(text, word); }
+};
+
 constexpr const char* month_abbreviations[12] = {"jan", "feb", "mar", "apr", "may", "jun",
                                                   "jul", "aug", "sep", "oct", "nov", "dec"};
 
 // At most three bytes are compared, so "january" and "janx" are January too.
-int month_from_name(const char* arg)
+int month_from_name(Argument arg)
 {
     for (int m = 0; m < 12; ++m) {
-        if (starts_folded(arg, month_abbreviations[m], 3))
+        if (arg.starts_with(month_abbreviations[m], 3))
             return m + 1;
     }
     return 0;
@@ -24,10 +35,11 @@ int month_from_name(const char* arg)
 
 // "-dis", "-pDIR", "-qDATE": false on an unknown option letter.  "p" and
 // "q" take the rest of the argument.
-bool parse_options(const char* arg, Settings& s)
+bool parse_options(Argument arg, Settings& s)
 {
-    for (const char* p = arg + 1; *p != '\0'; ++p) {
-        switch (fold_byte(*p)) {
+    for (size_t i = 1; arg[i] != '\0'; ++i) {
+        const char* rest = arg.text + i + 1;
+        switch (arg[i]) {
         case 'd':
             s.display.plain = true;
             break;
@@ -41,14 +53,12 @@ bool parse_options(const char* arg, Settings& s)
             s.display.one_month = true;
             break;
         case 'p':
-            s.table.places.dir = p + 1;
-            s.table.places.dir_length = std::strlen(p + 1);
-            s.table.places.fold_dir = true;
+            s.table.places.dir = TableDir{rest, std::strlen(rest), true};
             s.table.places.dir_given = true;
             return true;
         case 'q':
-            s.query = true;
-            s.query_date = p + 1;
+            s.mode = Mode::query;
+            s.query_text = rest;
             return true;
         default:
             return false;
@@ -58,16 +68,16 @@ bool parse_options(const char* arg, Settings& s)
 }
 
 // A year in an era, computed in 16 bits like every number.
-bool parse_era_year(const char* arg, int offset, Settings& s)
+bool parse_era_year(Argument arg, int offset, Settings& s)
 {
-    s.year = static_cast<int16_t>(read_number(arg + 1) + offset);
+    s.year = static_cast<int16_t>(read_number(arg.text + 1) + offset);
     // A Meiji year that comes to no year at all is refused at once.
-    return !(fold_byte(arg[0]) == 'm' && s.year == 0);
+    return !(arg[0] == 'm' && s.year == 0);
 }
 
-void parse_number(const char* arg, Settings& s)
+void parse_number(Argument arg, Settings& s)
 {
-    const int16_t v = read_number(arg);
+    const int16_t v = read_number(arg.text);
     if (v >= 1 && v <= 12)
         s.month = v;
     else if (v >= 1901 && v <= 2099)
@@ -100,8 +110,17 @@ const char* first_set(const char* a, const char* b, const char* c)
 
 bool parse_arguments(int argc, const char* const* argv, Settings& s)
 {
+    // --help and --version stand alone.
+    if (argc == 2 && Argument{argv[1]}.is("--help")) {
+        s.mode = Mode::help;
+        return true;
+    }
+    if (argc == 2 && Argument{argv[1]}.is("--version")) {
+        s.mode = Mode::version;
+        return true;
+    }
     for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
+        const Argument arg{argv[i]};
         if (const int month = month_from_name(arg)) {
             s.month = static_cast<int16_t>(month);
             continue;
@@ -110,7 +129,7 @@ bool parse_arguments(int argc, const char* const* argv, Settings& s)
         if (arg[0] == '-') {
             if (!parse_options(arg, s))
                 return false;
-        } else if (era_year_offset(fold_byte(arg[0]), offset)) {
+        } else if (era_year_offset(arg[0], offset)) {
             if (!parse_era_year(arg, offset, s))
                 return false;
         } else {
@@ -120,18 +139,35 @@ bool parse_arguments(int argc, const char* const* argv, Settings& s)
     return true;
 }
 
-bool settle_settings(Settings& s, const Environment& env, const DateRecord& today)
+namespace {
+
+void settle_places(TablePlaces& places, const Environment& env)
 {
-    TablePlaces& places = s.table.places;
-    if (places.dir_length == 0 && env.rovi != nullptr) {
-        places.dir = env.rovi;
-        places.dir_length = std::strlen(env.rovi);
-        places.fold_dir = false;
+    if (places.dir.length == 0 && env.rovi != nullptr) {
+        places.dir = TableDir{env.rovi, std::strlen(env.rovi), false};
         places.dir_given = true;
     }
     places.config_home = env.xdg_config_home;
     places.home = env.home;
     places.system_dir = env.system_dir;
+}
+
+// -q alone asks about today, which must lie in the range too.
+bool settle_query_day(Settings& s, const Date& today)
+{
+    if (s.query_text[0] != '\0')
+        return read_query_date(s.query_text, s.query_day);
+    s.query_day = today;
+    return today.year >= 1 && today.year <= 199;
+}
+
+}  // namespace
+
+Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err)
+{
+    if (s.mode == Mode::help)
+        return Settled::ok;
+    settle_places(s.table.places, env);
     if (env.no_color != nullptr && *env.no_color != '\0')
         s.display.plain = true;
     s.display.today = today;
@@ -140,7 +176,16 @@ bool settle_settings(Settings& s, const Environment& env, const DateRecord& toda
         if (s.month == 0)
             s.month = today.month;
     }
-    return s.year >= 1 && s.year <= 199;
+    if (s.mode == Mode::query) {
+        if (!settle_query_day(s, today))
+            return Settled::bad_query_date;
+    } else if (s.mode == Mode::calendar && (s.year < 1 || s.year > 199)) {
+        return Settled::usage;
+    }
+    s.charset = output_charset(env, err);
+    s.table.utf8 = s.charset == Charset::utf8;
+    s.view = view_of(s);
+    return Settled::ok;
 }
 
 Charset output_charset(const Environment& env, ErrorStream& err)
@@ -160,7 +205,7 @@ Charset output_charset(const Environment& env, ErrorStream& err)
     return Charset::shift_jis;
 }
 
-bool read_query_date(const char* text, DateRecord& day)
+bool read_query_date(const char* text, Date& day)
 {
     int year, month, date;
     if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-' || !digits(text, 4, year) ||
@@ -168,6 +213,40 @@ bool read_query_date(const char* text, DateRecord& day)
         return false;
     if (year < 1901 || year > 2099 || month < 1 || month > 12 || date < 1 || date > days_in_month(year - 1900, month))
         return false;
-    day = DateRecord{static_cast<int16_t>(year - 1900), static_cast<int16_t>(month), static_cast<int16_t>(date)};
+    day = Date{static_cast<int16_t>(year - 1900), static_cast<int16_t>(month), static_cast<int16_t>(date)};
     return true;
+}
+
+namespace {
+
+View three_months_around(YearMonth month)
+{
+    const YearMonth first = previous_month(month);
+    const YearMonth last = next_month(month);
+    const MonthWindow window{static_cast<int16_t>(first.year), static_cast<int16_t>(first.month),
+                             static_cast<int16_t>(last.year), static_cast<int16_t>(last.month)};
+    return View{window, first, 3, 3};
+}
+
+}  // namespace
+
+View view_of(const Settings& s)
+{
+    if (s.mode == Mode::query)
+        return three_months_around(YearMonth{s.query_day.year, s.query_day.month});
+    const int columns = s.display.one_month ? 1 : 3;
+    if (s.month == 0) {
+        const MonthWindow year{s.year, 1, s.year, 12};
+        return View{year, YearMonth{s.year, 1}, 12, columns};
+    }
+    const YearMonth asked{s.year, s.month};
+    View view = three_months_around(asked);
+    if (s.display.one_month) {
+        // One month is shown, but the holidays of the three around it are
+        // taken in: one moved in from the month before still shows.
+        view.first = asked;
+        view.months = 1;
+        view.columns = 1;
+    }
+    return view;
 }

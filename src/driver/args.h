@@ -24,27 +24,41 @@ struct Environment {
     bool stdout_is_terminal = false;
 };
 
-// Every setting of a run, as the command line and the environment leave it,
-// read by everything after them and changed by nothing.
+// What a run does; each has a function of its own in run().
+enum class Mode {
+    help,      // --help: the usage text on standard output
+    version,   // --version: the version, the table and the character set
+    query,     // -q: the entries on a date, and whether it is a day off
+    calendar,  // the months, as blocks
+};
+
+// Every setting of a run.  Parsing and settling fill it in; everything after
+// them reads it and changes nothing.
 struct Settings {
+    Mode mode = Mode::calendar;
     int16_t year = 0;   // years since 1900; 0 = none given
     int16_t month = 0;  // 1-12; 0 = none given
     Display display;
     TableSettings table;
     Charset charset = Charset::shift_jis;
-    bool query = false;              // -q: is the date a day off?
-    const char* query_date = "";     // after -q; empty for today
-    DateRecord query_day;            // the date asked about, once settled
+    const char* query_text = "";  // after -q; empty for today
+    Date query_day;               // the date asked about
+    View view;                    // what is shown, and whose holidays are taken in
 };
 
 // Takes the arguments after the program's name, left to right, a later one
 // overriding an earlier one.  False when the usage text is due.
 bool parse_arguments(int argc, const char* const* argv, Settings& s);
 
-// Fills in the table directory from ROVI, the places a table may be, the
-// display from NO_COLOR, and the year and month from today; false when the
-// year is outside 1901-2099.
-bool settle_settings(Settings& s, const Environment& env, const DateRecord& today);
+// How settling went: the run goes on, or ends with the usage text, or with
+// the message that -q takes no such date.
+enum class Settled { ok, usage, bad_query_date };
+
+// Decides the rest of the run: the table directory from ROVI and the places a
+// table may be, plain mode from NO_COLOR, the year and month from today, the
+// date -q asks about, the output character set (an unknown ROVI_CHARSET is
+// named on `err`) and the view.
+Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err);
 
 // The output character set: ROVI_CHARSET when set and not empty (an unknown
 // value is named on standard error and Shift-JIS kept), else UTF-8 on a
@@ -52,4 +66,9 @@ bool settle_settings(Settings& s, const Environment& env, const DateRecord& toda
 Charset output_charset(const Environment& env, ErrorStream& err);
 
 // Reads "YYYY-MM-DD" of a day from 1901-01-01 to 2099-12-31.
-bool read_query_date(const char* text, DateRecord& day);
+bool read_query_date(const char* text, Date& day);
+
+// The months a run shows and takes the holidays of: the year, or the three
+// months around the one asked for (one of them shown in the one-month view),
+// or for -q the three around the date asked about.
+View view_of(const Settings& s);

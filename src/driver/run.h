@@ -4,9 +4,26 @@
 
 #include "calendar/today.h"
 #include "driver/args.h"
+#include "holidays/reader.h"
+#include "holidays/table.h"
+#include "output/outbuf.h"
+#include "text/charset.h"
 #include "text/stream.h"
+
+// The run's buffers: the output on its way out, the table being read and
+// what it gave, and the conversion to UTF-8.  Together they are far larger
+// than a small stack, so the caller owns them; run() sets up every part it
+// uses, so one storage may serve run after run.
+struct RunBuffers {
+    OutBuf out;
+    ErrorStream err;
+    Holidays holidays;
+    ReadBuffer table;
+    Utf8Writer utf8;
+};
 
 // Exit status: 0 after printing (and with -q, when the day is a day off);
 // 1 after the usage text (and with -q, when it is not); 2 when the output
 // could not be written or -q was given no date it can take.
-int run(int argc, const char* const* argv, const Environment& env, const DateRecord& today, Writer out, Writer err);
+int run(int argc, const char* const* argv, const Environment& env, const Date& today, Writer out, Writer err,
+        RunBuffers& buffers);

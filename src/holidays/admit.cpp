@@ -7,10 +7,11 @@ namespace {
 
 // Gives an every-year entry the year it has inside the window; false when the
 // entry's month is not on display.
-bool place_in_window(const MonthWindow& w, HolidayEntry& e)
+bool place_in_window(const TableWindow& window, HolidayEntry& e)
 {
     if (e.year != every_year)
-        return may_enter(key_range(w), e.year, e.month);
+        return may_enter(window.keys, e.year, e.month);
+    const MonthWindow& w = window.months;
     if (w.first_month < w.last_month) {
         if (e.month < w.first_month || e.month > w.last_month)
             return false;
@@ -60,7 +61,7 @@ void move_to_next_day(HolidayEntry& e)
     }
 }
 
-void admit_one_month(HolidayTable& table, const MonthWindow& window, HolidayEntry e)
+void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntry e)
 {
     if (table.count >= HolidayTable::capacity || !place_in_window(window, e))
         return;
@@ -78,7 +79,7 @@ void admit_one_month(HolidayTable& table, const MonthWindow& window, HolidayEntr
 
 }  // namespace
 
-void add_holiday(HolidayTable& table, const MonthWindow& window, const HolidayEntry& entry)
+void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry)
 {
     if (entry.month != every_month) {
         admit_one_month(table, window, entry);

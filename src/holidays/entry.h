@@ -48,7 +48,7 @@ constexpr bool is_bad_date(const char* token, size_t length)
 // Returns the diagnostic, or nullptr when the entry was handed to admission.
 // `t` is the first token, already taken from `tokens`.
 template <class Tokens>
-const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tokens, const char* t)
+const char* holiday_entry(Reading& r, Tokens& tokens, const char* t)
 {
     int16_t month = every_month;
     if (*t != '*' && (month = read_signed_digits(t)) < 1)
@@ -81,15 +81,15 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
             return "unknown SUSPEND";
         more = tokens.next(t);
     }
-    int16_t colour = ctx.colours.holiday;
+    int16_t colour = r.out.colours.holiday;
     if (more) {
         colour = read_signed_digits(t);
-        if (colour < 1 || colour > 7 || colour == ctx.colours.saturday)
+        if (colour < 1 || colour > 7 || colour == r.out.colours.saturday)
             return "bad colour";
     }
 
     // Most lines of a long table name a year not on display.
-    if (may_enter(window, year, month)) {
+    if (may_enter(r.in.window.keys, year, month)) {
         HolidayEntry e;
         e.year = year;
         e.month = month;
@@ -98,7 +98,7 @@ const char* holiday_entry(TableContext& ctx, const KeyRange& window, Tokens& tok
         e.kind = kind;
         std::memcpy(e.name, name, name_length);
         e.name[name_length] = '\0';
-        add_holiday(ctx.table, ctx.window, e);
+        add_holiday(r.out.table, r.in.window, e);
     }
     return nullptr;
 }

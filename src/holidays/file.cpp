@@ -85,11 +85,10 @@ void check_utf8(Utf8Check& c, const unsigned char* p, size_t size)
 // Whether the file, up to its end, its 0x1A byte or the byte limit, is
 // UTF-8; leaves the file at its start again.  A file that cannot be rewound
 // is not UTF-8.
-bool file_is_utf8(int fd)
+bool file_is_utf8(int fd, char (&buffer)[sizeof ReadBuffer::raw])
 {
     Utf8Check check;
     LimitedFile f{fd};
-    char buffer[16 * 1024];
     bool ended = false;
     while (!ended && check.valid) {
         size_t n = read_some(f, buffer, sizeof buffer);
@@ -116,6 +115,7 @@ size_t sequence_length(unsigned char lead)
 struct Utf8Source {
     LimitedFile& file;
     iconv_t cd;
+    char (&raw)[sizeof ReadBuffer::raw];
     bool at_start = true;
     char carry[4];  // an incomplete sequence at the end of the last read
     size_t carried = 0;
@@ -125,8 +125,8 @@ struct Utf8Source {
 // character that the next read completes.
 size_t convert_some(Utf8Source& s, char* buffer, size_t capacity, size_t& n)
 {
-    char raw[16 * 1024];
-    const size_t room = capacity < sizeof raw ? capacity : sizeof raw;
+    char* raw = s.raw;
+    const size_t room = capacity < sizeof s.raw ? capacity : sizeof s.raw;
     std::memcpy(raw, s.carry, s.carried);
     n = read_some(s.file, raw + s.carried, room - s.carried);
     size_t size = s.carried + n;
@@ -198,9 +198,11 @@ bool user_table_path(const TablePlaces& places, char (&path)[table_path_capacity
 
 }  // namespace
 
-bool table_path(const char* dir, size_t dir_length, bool fold, char* path, size_t capacity)
+bool table_path(const TableDir& given, char* path, size_t capacity)
 {
     static constexpr char file_name[] = "rovitab";
+    const char* dir = given.text;
+    size_t dir_length = given.length;
     if (dir_length == 0) {
         dir = ".";
         dir_length = 1;
@@ -209,7 +211,7 @@ bool table_path(const char* dir, size_t dir_length, bool fold, char* path, size_
     if (dir_length + separator + sizeof file_name > capacity)
         return false;
     for (size_t i = 0; i < dir_length; ++i)
-        path[i] = fold ? fold_byte(dir[i]) : dir[i];
+        path[i] = given.folded ? fold_byte(dir[i]) : dir[i];
     char* p = path + dir_length;
     if (separator)
         *p++ = '/';
@@ -236,11 +238,11 @@ int open_table(const char* path)
 int open_first_table(const TablePlaces& places, char (&path)[table_path_capacity])
 {
     if (places.dir_given) {
-        if (!table_path(places.dir, places.dir_length, places.fold_dir, path, sizeof path))
+        if (!table_path(places.dir, path, sizeof path))
             return -1;
         return open_table(path);
     }
-    if (table_path("", 0, false, path, sizeof path)) {
+    if (table_path(TableDir{}, path, sizeof path)) {
         if (const int fd = open_table(path); fd >= 0)
             return fd;
     }
@@ -262,9 +264,10 @@ bool find_table(const TablePlaces& places, char (&path)[table_path_capacity])
     return true;
 }
 
-void load_holiday_table(TableContext& ctx, const TableSettings& settings)
+void load_holiday_table(const TableSettings& settings, const MonthWindow& window, ErrorStream& err,
+                        ReadBuffer& buffer, Holidays& out)
 {
-    begin_table(ctx);
+    begin_table(out);
     char path[table_path_capacity];
     const int fd = open_first_table(settings.places, path);
     if (fd < 0)
@@ -272,18 +275,18 @@ void load_holiday_table(TableContext& ctx, const TableSettings& settings)
     LimitedFile file{fd};
     long long next_line;
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
-    if (settings.utf8 && file_is_utf8(fd))
+    if (settings.utf8 && file_is_utf8(fd, buffer.raw))
         cd = iconv_open("CP932", "UTF-8");
     if (cd != reinterpret_cast<iconv_t>(-1)) {
-        Utf8Source source{file, cd, true, {}, 0};
-        ctx.marks_bad_characters = true;
-        next_line = read_table(ctx, ByteSource{fill_from_utf8, &source});
-        ctx.marks_bad_characters = false;
+        Utf8Source source{file, cd, buffer.raw, true, {}, 0};
+        const TableInput in{table_window(window), err, buffer, true};
+        next_line = read_table(in, ByteSource{fill_from_utf8, &source}, out);
         iconv_close(cd);
     } else {
-        next_line = read_table(ctx, ByteSource{fill_from_file, &file});
+        const TableInput in{table_window(window), err, buffer, false};
+        next_line = read_table(in, ByteSource{fill_from_file, &file}, out);
     }
     ::close(fd);
-    if (file.cut && ctx.table.count < HolidayTable::capacity)
-        report_table_error(ctx, next_line, "table too long; the rest is not read");
+    if (file.cut && out.table.count < HolidayTable::capacity)
+        report_table_error(err, next_line, "table too long; the rest is not read");
 }

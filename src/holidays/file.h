@@ -8,13 +8,19 @@
 
 // The places a table may be, as the command line and the environment give
 // them, in the order they are tried.
+// A table directory as given: from -p it is lower-cased with the rest of
+// its argument, from ROVI it is taken as it is.
+struct TableDir {
+    const char* text = "";
+    size_t length = 0;
+    bool folded = false;
+};
+
 struct TablePlaces {
     // From -p, else from ROVI.  When either was given (even empty) the table
     // is DIR/rovitab and nothing else: an empty directory means ".".
     bool dir_given = false;
-    const char* dir = "";
-    size_t dir_length = 0;
-    bool fold_dir = false;  // a directory from -p is lower-cased with its argument
+    TableDir dir;
     // Otherwise ./rovitab, then the user's own table, then the system's.
     const char* config_home = nullptr;  // XDG_CONFIG_HOME
     const char* home = nullptr;         // HOME
@@ -33,9 +39,9 @@ constexpr size_t table_byte_limit = 16 * 1024 * 1024;
 constexpr size_t table_path_capacity = PATH_MAX;
 
 // Builds DIR/rovitab into `path`: the directory ("." when empty), "/" unless
-// the directory ends in ":", then "rovitab".  `fold` lower-cases the
-// directory as it is copied.  False when the path does not fit.
-bool table_path(const char* dir, size_t dir_length, bool fold, char* path, size_t capacity);
+// the directory ends in ":", then "rovitab".  A folded directory is
+// lower-cased as it is copied.  False when the path does not fit.
+bool table_path(const TableDir& dir, char* path, size_t capacity);
 
 // Opens a table file for reading; -1 when there is nothing to read there.
 // Only a regular file is a table: a FIFO, a device or a socket would block
@@ -49,6 +55,7 @@ int open_first_table(const TablePlaces& places, char (&path)[table_path_capacity
 // Whether a table would be found, and its path.
 bool find_table(const TablePlaces& places, char (&path)[table_path_capacity]);
 
-// Finds and reads the run's table.  No table leaves the table empty and
-// says nothing.
-void load_holiday_table(TableContext& ctx, const TableSettings& settings);
+// Finds and reads the run's table for the months of `window` into `out`.  No
+// table leaves the table empty and says nothing.
+void load_holiday_table(const TableSettings& settings, const MonthWindow& window, ErrorStream& err,
+                        ReadBuffer& buffer, Holidays& out);

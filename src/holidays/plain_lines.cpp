@@ -67,7 +67,7 @@ struct MaskTokens {
 };
 
 // The lines of one block of 64 bytes.
-size_t read_block(TableContext& ctx, const KeyRange& window, const char* text, long long& line)
+size_t read_block(Reading& r, const char* text, long long& line)
 {
     const BlockMasks m = classify(text);
     uint64_t ends = m.end;
@@ -85,14 +85,14 @@ size_t read_block(TableContext& ctx, const KeyRange& window, const char* text, l
             tokens.next(t);
             if (*t == '@')
                 break;
-            if (const char* message = holiday_entry(ctx, window, tokens, t))
-                report_table_error(ctx, line + 1, message);
+            if (const char* message = holiday_entry(r, tokens, t))
+                report_table_error(r.in.err, line + 1, message);
         }
         ++line;
         before = upto << 1 | 1;
         taken = limit + 1;
         ends &= ends - 1;
-        if (ctx.table.count >= HolidayTable::capacity)
+        if (r.out.table.count >= HolidayTable::capacity)
             break;
     }
     return taken;
@@ -100,14 +100,14 @@ size_t read_block(TableContext& ctx, const KeyRange& window, const char* text, l
 
 }  // namespace
 
-size_t read_plain_lines(TableContext& ctx, const KeyRange& window, const char* text, long long& line)
+size_t read_plain_lines(Reading& r, const char* text, long long& line)
 {
     // Block after block, each starting after the last line the one before
     // took; the text's end, a NUL, stops it.
     size_t taken = 0;
-    while (const size_t n = read_block(ctx, window, text + taken, line)) {
+    while (const size_t n = read_block(r, text + taken, line)) {
         taken += n;
-        if (ctx.table.count >= HolidayTable::capacity)
+        if (r.out.table.count >= HolidayTable::capacity)
             break;
     }
     return taken;
@@ -115,6 +115,6 @@ size_t read_plain_lines(TableContext& ctx, const KeyRange& window, const char* t
 
 #else
 
-size_t read_plain_lines(TableContext&, const KeyRange&, const char*, long long&) { return 0; }
+size_t read_plain_lines(Reading&, const char*, long long&) { return 0; }
 
 #endif

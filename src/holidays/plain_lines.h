@@ -8,14 +8,11 @@
 #include "holidays/reader.h"
 #include "holidays/table.h"
 
-// Bytes the reader keeps readable after the end of its text, zero first.
-constexpr size_t plain_lines_padding = 64;
-
 // Handles the lines at the start of `text` that are plain holiday entries:
 // shorter than 64 bytes with their newline, and holding no byte up to "#"
 // but blanks and that newline (so no comment, no directive, no control
 // byte).  Each counts as a line of its own in `line`.  Stops at the first
 // other line and once the table is full.  Returns the bytes taken, 0 when
 // the first line is not such a line.  The text ends with a NUL, followed by
-// at least `plain_lines_padding` - 1 readable bytes.
-size_t read_plain_lines(TableContext& ctx, const KeyRange& window, const char* text, long long& line);
+// at least `text_padding` - 1 readable bytes.
+size_t read_plain_lines(Reading& r, const char* text, long long& line);

@@ -46,7 +46,7 @@ struct TextTokens {
 
 // @era YEAR MONTH NAME: the name is read from the line as written, since
 // folding would alter the second byte of some Shift-JIS characters.
-void era_directive(TableContext& ctx, const char* lowered, const char* original, const char* rest, long long line)
+void era_directive(Reading& r, const char* lowered, const char* original, const char* rest, long long line)
 {
     const char* p = rest;
     size_t n = next_token(p);
@@ -57,56 +57,57 @@ void era_directive(TableContext& ctx, const char* lowered, const char* original,
     p += n;
     n = n ? next_token(p) : 0;
     const char* name = original + (p - lowered);
-    if (n == 0 || month < 1 || month > 12 || !add_era(ctx.eras, year, month, name, static_cast<int>(n)))
-        report_table_error(ctx, line, "bad @era");
+    if (n == 0 || month < 1 || month > 12 || !add_era(r.out.eras, year, month, name, static_cast<int>(n)))
+        report_table_error(r.in.err, line, "bad @era");
 }
 
 // @japan: every day off in Japan in the months on display, each an entry
 // for its own date of kind "n" in the holiday colour in force, admitted in
 // date order as the lines of the expanded table would be.
-void japan_directive(TableContext& ctx, const KeyRange& window, const char* rest, long long line)
+void japan_directive(Reading& r, const char* rest, long long line)
 {
-    if (next_token(rest) != 0 || ctx.japan_added) {
-        report_table_error(ctx, line, "bad @japan");
+    if (next_token(rest) != 0 || r.japan_added) {
+        report_table_error(r.in.err, line, "bad @japan");
         return;
     }
-    ctx.japan_added = true;
+    r.japan_added = true;
+    const TableWindow& window = r.in.window;
     HolidayEntry e;
-    e.colour = ctx.colours.holiday;
+    e.colour = r.out.colours.holiday;
     e.kind = 'n';
-    for (int year = ctx.window.first_year; year <= ctx.window.last_year; ++year) {
+    for (int year = window.months.first_year; year <= window.months.last_year; ++year) {
         DayOff days[max_days_off];
         const int count = japan_days_off(1900 + year, days);
         e.year = static_cast<int16_t>(year);
         for (int i = 0; i < count; ++i) {
-            if (!may_enter(window, e.year, days[i].month))
+            if (!may_enter(window.keys, e.year, days[i].month))
                 continue;
             e.month = days[i].month;
             e.day = days[i].day;
             std::memcpy(e.name, days[i].name, std::strlen(days[i].name) + 1);
-            add_holiday(ctx.table, ctx.window, e);
+            add_holiday(r.out.table, window, e);
         }
     }
 }
 
-void colour_directive(TableContext& ctx, const char* keyword, size_t keyword_length, const char* rest, long long line)
+void colour_directive(Reading& r, const char* keyword, size_t keyword_length, const char* rest, long long line)
 {
     const size_t value_length = next_token(rest);
     const int16_t value = value_length ? read_number(rest) : 0;
     if (value < 1 || value > 7) {
-        report_table_error(ctx, line, "bad @colour");
+        report_table_error(r.in.err, line, "bad @colour");
         return;
     }
     // Only the first three letters of the keyword count.
     auto names = [keyword, keyword_length](const char* word) { return keyword_length >= 3 && std::memcmp(keyword, word, 3) == 0; };
-    ColourSettings& c = ctx.colours;
+    ColourSettings& c = r.out.colours;
     if (names("sun")) {
         c.sunday = value;
     } else if (names("hol")) {
         c.holiday = value;
     } else if (names("sat")) {
         if (value == c.sunday || value == c.holiday)
-            report_table_error(ctx, line, "@sat must not be same as @sun or @hol");
+            report_table_error(r.in.err, line, "@sat must not be same as @sun or @hol");
         else
             c.saturday = value;
     }
@@ -114,7 +115,7 @@ void colour_directive(TableContext& ctx, const char* keyword, size_t keyword_len
 
 // `text` is the line's text, cut at its end; `at` its "@".  The directive is
 // read from a lower-cased copy.
-void directive(TableContext& ctx, const KeyRange& window, const char* text, size_t length, const char* at, long long line)
+void directive(Reading& r, const char* text, size_t length, const char* at, long long line)
 {
     char lowered[piece_max + 1];
     for (size_t i = 0; i <= length; ++i)
@@ -129,23 +130,23 @@ void directive(TableContext& ctx, const KeyRange& window, const char* text, size
         return keyword_length == std::strlen(word) && std::memcmp(keyword, word, keyword_length) == 0;
     };
     if (is("era"))
-        era_directive(ctx, lowered, text, p, line);
+        era_directive(r, lowered, text, p, line);
     else if (is("japan"))
-        japan_directive(ctx, window, p, line);
+        japan_directive(r, p, line);
     else
-        colour_directive(ctx, keyword, keyword_length, p, line);
+        colour_directive(r, keyword, keyword_length, p, line);
 }
 
-const char* holiday_entry_line(TableContext& ctx, const KeyRange& window, const char* first)
+const char* holiday_entry_line(Reading& r, const char* first)
 {
     TextTokens tokens{first};
     const char* t;
     tokens.next(t);
-    return holiday_entry(ctx, window, tokens, t);
+    return holiday_entry(r, tokens, t);
 }
 
 // One line's piece, zero-terminated.
-void handle_piece(TableContext& ctx, const KeyRange& window, char* piece, long long line)
+void handle_piece(Reading& r, char* piece, long long line)
 {
     size_t length = 0;
     while (!ends_text(piece[length]))
@@ -156,12 +157,12 @@ void handle_piece(TableContext& ctx, const KeyRange& window, char* piece, long l
         ++first;
     if (*first == '\0')
         return;
-    if (ctx.marks_bad_characters && std::memchr(piece, bad_character_mark, length) != nullptr)
-        report_table_error(ctx, line, "bad character");
+    if (r.in.from_utf8 && std::memchr(piece, bad_character_mark, length) != nullptr)
+        report_table_error(r.in.err, line, "bad character");
     else if (*first == '@')
-        directive(ctx, window, piece, length, first, line);
-    else if (const char* message = holiday_entry_line(ctx, window, first))
-        report_table_error(ctx, line, message);
+        directive(r, piece, length, first, line);
+    else if (const char* message = holiday_entry_line(r, first))
+        report_table_error(r.in.err, line, message);
 }
 
 // Drops CR bytes and cuts at the first 0x1A; returns the length kept and sets
@@ -200,37 +201,36 @@ size_t fill_from_memory(void* context, char* buffer, size_t capacity)
 
 }  // namespace
 
-void report_table_error(TableContext& ctx, long long line, const char* message)
+void report_table_error(ErrorStream& err, long long line, const char* message)
 {
     char text[96];
     const int n = std::snprintf(text, sizeof text, "rovitab, line %lld : %s.\n", line, message);
     if (n > 0)
-        err_put(ctx.err, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+        err_put(err, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
 }
 
-void begin_table(TableContext& ctx)
+void begin_table(Holidays& out)
 {
-    ctx.table.count = 0;
-    ctx.colours = ColourSettings{};
-    ctx.japan_added = false;
+    out.table.count = 0;
+    out.colours = ColourSettings{};
 }
 
-long long read_table(TableContext& ctx, ByteSource source)
+long long read_table(const TableInput& in, ByteSource source, Holidays& out)
 {
-    static constexpr size_t capacity = 64 * 1024;
-    char buffer[capacity + plain_lines_padding];
+    constexpr size_t capacity = ReadBuffer::capacity;
+    char* buffer = in.buffer.text;
     size_t start = 0;
     size_t end = 0;
     bool ended = false;
     long long line = 0;
-    const KeyRange window = key_range(ctx.window);
-    std::memset(buffer, 0, plain_lines_padding);
+    Reading r{in, out};
+    std::memset(buffer, 0, text_padding);
 
-    while (ctx.table.count < HolidayTable::capacity) {
+    while (out.table.count < HolidayTable::capacity) {
         const size_t available = end - start;
         char* piece = buffer + start;
-        if (!ctx.marks_bad_characters) {
-            if (const size_t taken = read_plain_lines(ctx, window, piece, line)) {
+        if (!in.from_utf8) {
+            if (const size_t taken = read_plain_lines(r, piece, line)) {
                 start += taken;
                 continue;
             }
@@ -249,7 +249,7 @@ long long read_table(TableContext& ctx, ByteSource source)
             if (n == 0)
                 ended = true;
             end += filter_text_mode(buffer + end, n, ended);
-            std::memset(buffer + end, 0, plain_lines_padding);
+            std::memset(buffer + end, 0, text_padding);
             continue;
         } else if (available == 0) {
             break;
@@ -261,15 +261,15 @@ long long read_table(TableContext& ctx, ByteSource source)
         // given back.
         const char saved = piece[length];
         piece[length] = '\0';
-        handle_piece(ctx, window, piece, ++line);
+        handle_piece(r, piece, ++line);
         piece[length] = saved;
         start += length;
     }
     return line + 1;
 }
 
-long long read_table_bytes(TableContext& ctx, const char* data, size_t size)
+long long read_table_bytes(const TableInput& in, const char* data, size_t size, Holidays& out)
 {
     MemorySource memory{data, size};
-    return read_table(ctx, ByteSource{fill_from_memory, &memory});
+    return read_table(in, ByteSource{fill_from_memory, &memory}, out);
 }

@@ -3,23 +3,29 @@
 
 #include <cstddef>
 
-#include "calendar/era.h"
 #include "holidays/table.h"
 #include "text/stream.h"
 
-// Everything reading the table fills in.  The table and colours are reset by
-// `begin_table`; the eras keep what they hold.
-struct TableContext {
-    const MonthWindow& window;
-    HolidayTable& table;
-    ColourSettings& colours;
-    EraTable& eras;
+// Bytes the reader keeps readable after the end of its text, zero first, so
+// that its quick road may look at whole blocks.
+constexpr size_t text_padding = 64;
+
+// Room for a table's text on its way in.  It is large, so the caller owns it
+// and it stays off the stack.
+struct ReadBuffer {
+    static constexpr size_t capacity = 64 * 1024;
+    char text[capacity + text_padding];  // the text being read, after its CR bytes are dropped
+    char raw[16 * 1024];                 // bytes as read, before conversion from UTF-8
+};
+
+// What the reader is given.
+struct TableInput {
+    TableWindow window;
     ErrorStream& err;
-    // Set while reading text converted from UTF-8: the converter leaves the
-    // byte 0xFF, which Shift-JIS never uses, where a character had no
-    // Shift-JIS form.
-    bool marks_bad_characters = false;
-    bool japan_added = false;  // a table adds Japan's days off once
+    ReadBuffer& buffer;
+    // The text was converted from UTF-8: the converter leaves the byte 0xFF,
+    // which Shift-JIS never uses, where a character had no Shift-JIS form.
+    bool from_utf8 = false;
 };
 
 // A source of table bytes: fills `buffer` with up to `capacity` bytes and
@@ -29,16 +35,25 @@ struct ByteSource {
     void* context;
 };
 
-// Empties the holiday table and restores the default colours.
-void begin_table(TableContext& ctx);
+// Empties the holiday table and restores the default colours; the eras keep
+// what they hold.
+void begin_table(Holidays& out);
 
-// Reads table text to its end, the 0x1A byte or the 100th entry.  CR bytes
-// are dropped; lines are taken in pieces of at most 255 bytes, each numbered
-// as a line of its own.  Returns the number the next line would have.
-long long read_table(TableContext& ctx, ByteSource source);
+// Reads table text to its end, the 0x1A byte or the 100th entry, into `out`.
+// CR bytes are dropped; lines are taken in pieces of at most 255 bytes, each
+// numbered as a line of its own.  Returns the number the next line would
+// have.
+long long read_table(const TableInput& in, ByteSource source, Holidays& out);
 
 // The same, from bytes in memory.
-long long read_table_bytes(TableContext& ctx, const char* data, size_t size);
+long long read_table_bytes(const TableInput& in, const char* data, size_t size, Holidays& out);
 
 // "rovitab, line N : MESSAGE." on standard error.
-void report_table_error(TableContext& ctx, long long line, const char* message);
+void report_table_error(ErrorStream& err, long long line, const char* message);
+
+// One reading under way, shared by the reader's two roads through the text.
+struct Reading {
+    const TableInput& in;
+    Holidays& out;
+    bool japan_added = false;  // a table adds Japan's days off once
+};

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "calendar/days.h"
+#include "calendar/era.h"
 
 // Open values used while an entry is parsed; admission resolves them.
 constexpr int16_t every_year = -1;
@@ -43,16 +44,22 @@ struct MonthWindow {
     int16_t last_month = 12;
 };
 
-// The window as a range of month keys, worked out once for a whole table.
+// The window as a range of month keys.
 struct KeyRange {
     int first;
     unsigned span;
 };
 
-inline KeyRange key_range(const MonthWindow& w)
+// The window with its key range, worked out once for a whole table.
+struct TableWindow {
+    MonthWindow months;
+    KeyRange keys;
+};
+
+constexpr TableWindow table_window(const MonthWindow& w)
 {
     const int first = month_key(w.first_year, w.first_month);
-    return KeyRange{first, static_cast<unsigned>(month_key(w.last_year, w.last_month) - first)};
+    return TableWindow{w, KeyRange{first, static_cast<unsigned>(month_key(w.last_year, w.last_month) - first)}};
 }
 
 // Whether a parsed entry can enter the table at all: every-year and
@@ -68,4 +75,12 @@ inline bool may_enter(const KeyRange& r, int16_t year, int16_t month)
 // Admits one parsed entry: expands every-month entries, keeps what falls in
 // the window, gives every-year entries their year, resolves the last day and
 // applies the entry's rule for Sundays and taken dates.
-void add_holiday(HolidayTable& table, const MonthWindow& window, const HolidayEntry& entry);
+void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry);
+
+// What reading a table gives: its holidays, its colours, and the eras the
+// header knows (the built-in ones and any the table adds).
+struct Holidays {
+    HolidayTable table;
+    ColourSettings colours;
+    EraTable eras = builtin_eras();
+};

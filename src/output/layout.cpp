@@ -4,7 +4,7 @@ namespace {
 
 // Plain mode brackets runs of holiday cells: "(" opens one, "=" joins two,
 // ")" closes one after its last cell.  Each row starts outside a run.
-char marker(bool& in_run, bool holiday)
+char run_marker(bool& in_run, bool holiday)
 {
     const char m = holiday ? (in_run ? '=' : '(') : (in_run ? ')' : ' ');
     in_run = holiday;
@@ -16,8 +16,8 @@ void mark_runs(const ColourSettings& colours, MonthLayout& layout)
     for (int row = 0; row < layout.day_rows; ++row) {
         bool in_run = false;
         for (Cell& c : layout.cells[row])
-            c.marker = marker(in_run, c.colour != 0 && c.colour != colours.saturday);
-        layout.closing[row] = marker(in_run, false);
+            c.marker = run_marker(in_run, c.colour != 0 && c.colour != colours.saturday);
+        layout.closing[row] = run_marker(in_run, false);
     }
 }
 

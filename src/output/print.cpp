@@ -1,5 +1,6 @@
 #include "output/print.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "text/bytes.h"
@@ -84,19 +85,19 @@ struct Line {
     char data[room];
 };
 
-char* flush(OutBuf& out, Line& l, char* end)
+char* put_line(OutBuf& out, Line& l, char* end)
 {
     put(out, l.data, static_cast<size_t>(end - l.data));
     return l.data;
 }
 
-char* text(char* p, const char* bytes, size_t size)
+char* put_text(char* p, const char* bytes, size_t size)
 {
     std::memcpy(p, bytes, size);
     return p + size;
 }
 
-char* spaces(char* p, int count)
+char* put_spaces(char* p, int count)
 {
     static constexpr char blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
@@ -124,14 +125,14 @@ constexpr TwoDigits make_two_digits()
 
 constexpr TwoDigits two_digits = make_two_digits();
 
-char* number(char* p, int value)
+char* put_number(char* p, int value)
 {
     std::memcpy(p, two_digits.of[value], 2);
     return p + 2;
 }
 
 // One select-graphic-rendition sequence; nothing in plain mode.
-char* attribute(char* p, const Display& d, int mode, int colour)
+char* put_attribute(char* p, const Display& d, int mode, int colour)
 {
     if (d.plain)
         return p;
@@ -150,49 +151,49 @@ char* attribute(char* p, const Display& d, int mode, int colour)
     return p;
 }
 
-char* marker(char* p, const Display& d, char m)
+char* put_marker(char* p, const Display& d, char m)
 {
     *p++ = d.plain ? m : ' ';
     return p;
 }
 
-char* cell(char* p, const Display& d, const Cell& c)
+char* put_cell(char* p, const Display& d, const Cell& c)
 {
-    p = marker(p, d, c.marker);
+    p = put_marker(p, d, c.marker);
     if (c.day == 0)
-        return spaces(p, 2);
-    p = attribute(p, d, c.today ? attr_blink : attr_colour, c.colour);
-    p = number(p, c.day);
+        return put_spaces(p, 2);
+    p = put_attribute(p, d, c.today ? attr_blink : attr_colour, c.colour);
+    p = put_number(p, c.day);
     if (c.today || c.colour != 0)
-        p = attribute(p, d, attr_colour, 0);
+        p = put_attribute(p, d, attr_colour, 0);
     return p;
 }
 
 void print_titles(OutBuf& out, const Display& d, const ColourSettings& colours, const BlockLayout& block)
 {
     Line l;
-    char* p = spaces(l.data, title_indent);
+    char* p = put_spaces(l.data, title_indent);
     for (int i = 0; i < block.column_count; ++i) {
         const int month = block.columns[i].month.month;
-        p = attribute(p, d, attr_reverse, 6);
-        p = text(p, month == 10 && d.izumo ? izumo_october[0] : month_titles[month - 1], title_width);
-        p = attribute(p, d, attr_colour, 0);
-        p = spaces(p, title_gap);
+        p = put_attribute(p, d, attr_reverse, 6);
+        p = put_text(p, month == 10 && d.izumo ? izumo_october[0] : month_titles[month - 1], title_width);
+        p = put_attribute(p, d, attr_colour, 0);
+        p = put_spaces(p, title_gap);
     }
     *p++ = '\n';
-    p = spaces(p, title_indent);
+    p = put_spaces(p, title_indent);
     for (int i = 0; i < block.column_count; ++i) {
-        p = attribute(p, d, attr_colour, colours.sunday);
-        p = text(p, sunday_name, 2);
-        p = attribute(p, d, attr_colour, 0);
-        p = text(p, weekday_names, 16);
-        p = attribute(p, d, attr_colour, colours.saturday);
-        p = text(p, saturday_name, 2);
-        p = attribute(p, d, attr_colour, 0);
-        p = spaces(p, title_gap);
+        p = put_attribute(p, d, attr_colour, colours.sunday);
+        p = put_text(p, sunday_name, 2);
+        p = put_attribute(p, d, attr_colour, 0);
+        p = put_text(p, weekday_names, 16);
+        p = put_attribute(p, d, attr_colour, colours.saturday);
+        p = put_text(p, saturday_name, 2);
+        p = put_attribute(p, d, attr_colour, 0);
+        p = put_spaces(p, title_gap);
     }
     *p++ = '\n';
-    flush(out, l, p);
+    put_line(out, l, p);
 }
 
 void print_grid(OutBuf& out, const Display& d, const BlockLayout& block)
@@ -200,34 +201,34 @@ void print_grid(OutBuf& out, const Display& d, const BlockLayout& block)
     Line l;
     char* p = l.data;
     for (int row = 0; row < block.grid_rows; ++row) {
-        p = spaces(p, grid_indent);
+        p = put_spaces(p, grid_indent);
         for (int i = 0; i < block.column_count; ++i) {
             const MonthLayout& m = block.columns[i];
             if (row >= m.day_rows) {
-                p = spaces(p, column_width);
+                p = put_spaces(p, column_width);
                 continue;
             }
             for (const Cell& c : m.cells[row])
-                p = cell(p, d, c);
-            p = marker(p, d, m.closing[row]);
+                p = put_cell(p, d, c);
+            p = put_marker(p, d, m.closing[row]);
             *p++ = ' ';
         }
         *p++ = '\n';
-        p = flush(out, l, p);
+        p = put_line(out, l, p);
     }
 }
 
 // "MM/DD" in reverse video and the holiday's colour, then its name
 // right-aligned in 16 bytes.
-char* listed(char* p, const Display& d, const HolidayEntry& e)
+char* put_list_field(char* p, const Display& d, const HolidayEntry& e)
 {
-    p = attribute(p, d, attr_reverse, e.colour);
-    p = number(p, e.month);
+    p = put_attribute(p, d, attr_reverse, e.colour);
+    p = put_number(p, e.month);
     *p++ = '/';
-    p = number(p, e.day);
-    p = attribute(p, d, attr_colour, 0);
+    p = put_number(p, e.day);
+    p = put_attribute(p, d, attr_colour, 0);
     const size_t name_length = std::strlen(e.name);
-    p = spaces(p, name_capacity - static_cast<int>(name_length));
+    p = put_spaces(p, name_capacity - static_cast<int>(name_length));
     return copy_shown(p, e.name, name_length);
 }
 
@@ -236,21 +237,21 @@ void print_list(OutBuf& out, const Display& d, const BlockLayout& block)
     Line l;
     char* p = l.data;
     for (int row = 0; row < block.list_rows; ++row) {
-        p = spaces(p, grid_indent);
+        p = put_spaces(p, grid_indent);
         for (int i = 0; i < block.column_count; ++i) {
             const MonthLayout& m = block.columns[i];
-            p = row < m.listed_count ? listed(p, d, *m.listed[row]) : spaces(p, list_field_width);
-            p = spaces(p, list_gap);
+            p = row < m.listed_count ? put_list_field(p, d, *m.listed[row]) : put_spaces(p, list_field_width);
+            p = put_spaces(p, list_gap);
         }
         *p++ = '\n';
-        p = flush(out, l, p);
+        p = put_line(out, l, p);
     }
 }
 
 // An era label as it stands in the header: up to its NUL.
-char* label(char* p, const char (&text_of)[label_size])
+char* put_label(char* p, const char (&label)[label_size])
 {
-    return text(p, text_of, std::strlen(text_of));
+    return put_text(p, label, std::strlen(label));
 }
 
 }  // namespace
@@ -263,12 +264,38 @@ void print_block(OutBuf& out, const Display& d, const ColourSettings& colours, c
         print_list(out, d, block);
 }
 
-void print_months(OutBuf& out, const Display& d, const ColourSettings& colours, const HolidayTable& table,
-                  YearMonth first, int columns)
+void print_calendar(OutBuf& out, const Display& d, const View& view, const Holidays& holidays)
 {
-    BlockLayout block;
-    lay_out_block(d, colours, table, first, columns, block);
-    print_block(out, d, colours, block);
+    print_year_header(out, d, holidays.eras, view.first, view.columns);
+    YearMonth first = view.first;
+    for (int shown = 0; shown < view.months; shown += view.columns) {
+        BlockLayout block;
+        lay_out_block(d, holidays.colours, holidays.table, first, view.columns, block);
+        print_block(out, d, holidays.colours, block);
+        for (int i = 0; i < view.columns; ++i)
+            first = next_month(first);
+    }
+}
+
+bool print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day)
+{
+    bool found = false;
+    for (int i = 0; i < holidays.table.count; ++i) {
+        const HolidayEntry& e = holidays.table.entries[i];
+        if (e.year != day.year || e.month != day.month || e.day != day.day)
+            continue;
+        Line l;
+        char* p = l.data + std::snprintf(l.data, sizeof l.data, "%04d-%02d-%02d", 1900 + e.year, e.month, e.day);
+        const size_t name_length = std::strlen(e.name);
+        if (name_length > 0) {
+            *p++ = ' ';
+            p = copy_shown(p, e.name, name_length);
+        }
+        *p++ = '\n';
+        put_line(out, l, p);
+        found = true;
+    }
+    return found;
 }
 
 void print_year_header(OutBuf& out, const Display& d, const EraTable& eras, YearMonth first, int columns)
@@ -279,26 +306,26 @@ void print_year_header(OutBuf& out, const Display& d, const EraTable& eras, Year
     era_label(eras, first.year + 1, 1, label_b);
 
     Line l;
-    char* p = text(l.data, "\n", 1);
-    p = spaces(p, title_indent);
-    p = attribute(p, d, attr_colour, 3);
+    char* p = put_text(l.data, "\n", 1);
+    p = put_spaces(p, title_indent);
+    p = put_attribute(p, d, attr_colour, 3);
     if (columns == 1) {
-        p = label(p, label_a);
+        p = put_label(p, label_a);
     } else if (first.month == 11) {  // November, December | January
-        p = spaces(p, over_two_then_one);
-        p = label(p, label_a);
-        p = spaces(p, between_two_then_one);
-        p = label(p, label_b);
+        p = put_spaces(p, over_two_then_one);
+        p = put_label(p, label_a);
+        p = put_spaces(p, between_two_then_one);
+        p = put_label(p, label_b);
     } else if (first.month == 12) {  // December | January, February
-        p = label(p, label_a);
-        p = spaces(p, between_one_then_two);
-        p = label(p, label_b);
+        p = put_label(p, label_a);
+        p = put_spaces(p, between_one_then_two);
+        p = put_label(p, label_b);
     } else {
-        p = spaces(p, over_middle);
-        p = label(p, label_a);
+        p = put_spaces(p, over_middle);
+        p = put_label(p, label_a);
     }
     *p++ = '\n';
-    p = attribute(p, d, attr_colour, 0);
+    p = put_attribute(p, d, attr_colour, 0);
     *p++ = '\n';
-    flush(out, l, p);
+    put_line(out, l, p);
 }

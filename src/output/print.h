@@ -1,11 +1,20 @@
-// Turns laid-out blocks into bytes: the year header and the blocks.
+// Turns laid-out blocks into bytes: the year header and the blocks, and the
+// lines that answer -q.
 #pragma once
 
 #include "calendar/era.h"
+#include "calendar/today.h"
 #include "holidays/table.h"
 #include "output/display.h"
 #include "output/layout.h"
 #include "output/outbuf.h"
+
+// The whole calendar of a view: the header once, then each block.
+void print_calendar(OutBuf& out, const Display& d, const View& view, const Holidays& holidays);
+
+// One line per entry stored on `day`, in table order: the date, and the name
+// when it has one.  False when there is none.
+bool print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day);
 
 // The block's title row, weekday row, grid and (unless suppressed) list.
 void print_block(OutBuf& out, const Display& d, const ColourSettings& colours, const BlockLayout& block);
@@ -13,7 +22,3 @@ void print_block(OutBuf& out, const Display& d, const ColourSettings& colours, c
 // The empty line, the header line naming the year or years of the `columns`
 // months from `first`, and the line that resets the attributes.
 void print_year_header(OutBuf& out, const Display& d, const EraTable& eras, YearMonth first, int columns);
-
-// Lays out and prints the block of `columns` months from `first`.
-void print_months(OutBuf& out, const Display& d, const ColourSettings& colours, const HolidayTable& table,
-                  YearMonth first, int columns);

@@ -47,20 +47,29 @@ bool locale_is_utf8(const char* locale)
     return is_utf8_name(codeset, length);
 }
 
-size_t sjis_to_utf8(const char* in, size_t size, char* out, size_t capacity)
+namespace {
+
+int write_utf8(void* context, const char* data, size_t size)
 {
+    auto& w = *static_cast<Utf8Writer*>(context);
     iconv_t cd = iconv_open("UTF-8", "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return static_cast<size_t>(-1);
-    char* from = const_cast<char*>(in);
+        return EILSEQ;
+    char* from = const_cast<char*>(data);
     size_t from_left = size;
-    char* to = out;
-    size_t to_left = capacity;
-    while (from_left > 0) {
+    char* to = w.piece;
+    size_t to_left = sizeof w.piece;
+    int error = 0;
+    while (from_left > 0 && error == 0) {
         if (iconv(cd, &from, &from_left, &to, &to_left) != static_cast<size_t>(-1))
             break;
-        if (errno == E2BIG || to_left == 0)
-            break;
+        if (errno == E2BIG || to_left == 0) {
+            // The piece is full: hand it on and go on converting into it.
+            error = w.to.write(w.to.context, w.piece, sizeof w.piece - to_left);
+            to = w.piece;
+            to_left = sizeof w.piece;
+            continue;
+        }
         // Not a Shift-JIS character (or cut off at the end): one byte
         // becomes "?" and conversion goes on after it.
         *to++ = '?';
@@ -69,5 +78,11 @@ size_t sjis_to_utf8(const char* in, size_t size, char* out, size_t capacity)
         --from_left;
     }
     iconv_close(cd);
-    return capacity - to_left;
+    if (error == 0 && to_left < sizeof w.piece)
+        error = w.to.write(w.to.context, w.piece, sizeof w.piece - to_left);
+    return error;
 }
+
+}  // namespace
+
+Writer utf8_writer(Utf8Writer& w) { return Writer{write_utf8, &w}; }

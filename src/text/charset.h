@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "text/stream.h"
+
 enum class Charset { shift_jis, utf8, unknown };
 
 // ROVI_CHARSET: "sjis", "shift_jis" or "cp932" ask for Shift-JIS, "utf-8"
@@ -14,9 +16,13 @@ Charset charset_named(const char* value);
 // set: "C.UTF-8", "ja_JP.utf8@x", or the code set alone, in any case.
 bool locale_is_utf8(const char* locale);
 
-// Converts formatted Shift-JIS output to UTF-8; returns the bytes written, or
-// (size_t)-1 when the converter is not available.  A byte that is no
-// Shift-JIS character becomes "?", so the columns stay as they were.  UTF-8
-// takes at most three bytes for each Shift-JIS byte, so `capacity` of three
-// times `size` always suffices; output is cut short rather than overrun.
-size_t sjis_to_utf8(const char* in, size_t size, char* out, size_t capacity);
+// A writer that takes Shift-JIS text and hands it on to `to` as UTF-8,
+// converted a piece at a time through `piece`.  A byte that is no Shift-JIS
+// character becomes "?", so the columns stay as they were.  Writing fails
+// with EILSEQ when the converter is not available.
+struct Utf8Writer {
+    Writer to;
+    char piece[16 * 1024];
+};
+
+Writer utf8_writer(Utf8Writer& w);

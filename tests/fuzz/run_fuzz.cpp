@@ -29,8 +29,9 @@ Outcome run_once(const std::vector<const char*>& argv)
     Environment env;
     env.rovi = ROVI_FUZZ_TABLE_DIR;
     Outcome o;
-    o.status = run(static_cast<int>(argv.size()), argv.data(), env, DateRecord{89, 12, 30},
-                   string_writer(o.out), string_writer(o.err));
+    static RunBuffers buffers;
+    o.status = run(static_cast<int>(argv.size()), argv.data(), env, Date{89, 12, 30}, string_writer(o.out),
+                   string_writer(o.err), buffers);
     return o;
 }
 

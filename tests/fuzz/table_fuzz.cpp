@@ -34,12 +34,12 @@
 
 namespace {
 
-struct Read {
-    HolidayTable table;
-    ColourSettings colours;
-    EraTable eras = builtin_eras();
+// What reading gives, with its diagnostics.
+struct Read : Holidays {
     std::string err;
 };
+
+ReadBuffer read_buffer;
 
 // Gives the input away in pieces of 1 to 766 bytes, their sizes taken from
 // the input itself, so that lines, CR LF pairs and 0x1A bytes straddle the
@@ -65,13 +65,13 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
 {
     ErrorStream err;
     err.writer = string_writer(r.err);
-    TableContext ctx{window, r.table, r.colours, r.eras, err};
-    begin_table(ctx);
+    const TableInput in{table_window(window), err, read_buffer};
+    begin_table(r);
     if (in_pieces && size > 0) {
         PieceSource source{data, size};
-        read_table(ctx, ByteSource{give_piece, &source});
+        read_table(in, ByteSource{give_piece, &source}, r);
     } else {
-        read_table_bytes(ctx, reinterpret_cast<const char*>(data), size);
+        read_table_bytes(in, reinterpret_cast<const char*>(data), size, r);
     }
     err_flush(err);
 }
@@ -150,13 +150,11 @@ void check_file_reading(const MonthWindow& window, bool padded, const uint8_t* d
     Read from_file;
     ErrorStream err;
     err.writer = string_writer(from_file.err);
-    TableContext ctx{window, from_file.table, from_file.colours, from_file.eras, err};
     TableSettings file;
     file.places.dir_given = true;
-    file.places.dir = table_dir;
-    file.places.dir_length = std::strlen(table_dir);
+    file.places.dir = TableDir{table_dir, std::strlen(table_dir), false};
     file.utf8 = true;
-    load_holiday_table(ctx, file);
+    load_holiday_table(file, window, err, read_buffer, from_file);
     err_flush(err);
     check_table(from_file.table);
     check_table_diagnostics(from_file.err);
@@ -256,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Display d;
     d.izumo = size > 2 && (data[2] & 1) != 0;
     const bool no_list = size > 2 && (data[2] & 2) != 0;
-    d.today = DateRecord{static_cast<int16_t>(year), static_cast<int16_t>(month),
+    d.today = Date{static_cast<int16_t>(year), static_cast<int16_t>(month),
                          static_cast<int16_t>(1 + (size > 2 ? data[2] : 0) % 31)};
 
     // The three months around the month picked, as the driver forms them.
