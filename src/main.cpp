@@ -45,7 +45,6 @@ int main(int argc, char** argv)
     env.lc_ctype = std::getenv("LC_CTYPE");
     env.lang = std::getenv("LANG");
     env.system_dir = ROVI_DATADIR "/rovi";
-    env.stdout_is_terminal = ::isatty(STDOUT_FILENO) == 1;
     int stdout_fd = STDOUT_FILENO;
     int stderr_fd = STDERR_FILENO;
     return run(argc, argv, env, get_today(), Writer{write_to_fd, &stdout_fd}, Writer{write_to_fd, &stderr_fd},

@@ -54,7 +54,9 @@ chmod 000 unreadable/rovitab
 
 check "ROVI" 0 env ROVI="$tests/tables/four-holidays" "$rovi" -d 12 89
 same_file "ROVI" "$tests/golden/plain-12-89-holidays.out" out
-check "-p overrides ROVI" 0 env ROVI="$work/elsewhere" "$rovi" -d 12 89 "-p$tests/tables/four-holidays"
+# -p lower-cases its argument, so it is given a lower-case path relative to
+# the test's own directory, wherever the checkout and TMPDIR are.
+check "-p overrides ROVI" 0 env ROVI="$work/elsewhere" "$rovi" -d 12 89 -pcwd
 same_file "-p overrides ROVI" "$tests/golden/plain-12-89-holidays.out" out
 check "current directory" 0 sh -c "cd cwd && exec '$rovi' -d 12 89"
 same_file "current directory" "$tests/golden/plain-12-89-holidays.out" out
@@ -78,26 +80,48 @@ check "-q on a working day" 1 at '2026-05-07 09:00:00' env ROVI="$tests/../data"
 check "-q with a bad date" 2 "$rovi" -q2026-02-30
 grep -qx 'rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31' err || fail "-q with a bad date: '$(cat err)'"
 
-# On a real terminal (a pseudo-terminal from script(1)) the locale decides
-# the character set unless ROVI_CHARSET does; a pipe always gets Shift-JIS.
+# The locale decides the character set unless ROVI_CHARSET does, and the
+# same way on a real terminal (a pseudo-terminal from script(1)), through a
+# pipe and into a file.
+ROVI="$work/elsewhere" "$rovi" -d 12 89 >piped.out
+iconv -f CP932 -t UTF-8 piped.out >piped-utf8.out
+settings=("LANG=C.UTF-8|piped-utf8.out" "LANG=ja_JP.UTF-8|piped-utf8.out" "LC_ALL=ja_JP.utf8 LANG=C|piped-utf8.out"
+    "LC_CTYPE=en_US.UTF-8@euro|piped-utf8.out" "LC_ALL= LANG=C.UTF-8|piped-utf8.out" "LANG=C|piped.out"
+    "LANG=POSIX|piped.out" "LANG=ja_JP.SJIS|piped.out" "LC_ALL=C LANG=C.UTF-8|piped.out"
+    "ROVI_CHARSET=sjis LANG=C.UTF-8|piped.out" "ROVI_CHARSET=utf-8 LANG=C|piped-utf8.out" "|piped.out")
+for setting in "${settings[@]}"; do
+    vars=${setting%%|*}
+    expected=${setting#*|}
+    # shellcheck disable=SC2086
+    env -u LC_ALL -u LC_CTYPE -u LANG ROVI="$work/elsewhere" $vars "$rovi" -d 12 89 | cat >pipe.out
+    cmp -s "$expected" pipe.out || fail "pipe with '$vars': not the bytes of $expected: $(cmp "$expected" pipe.out 2>&1 | head -1)"
+    # shellcheck disable=SC2086
+    env -u LC_ALL -u LC_CTYPE -u LANG ROVI="$work/elsewhere" $vars "$rovi" -d 12 89 >file.out
+    cmp -s "$expected" file.out || fail "file with '$vars': not the bytes of $expected"
+done
 if command -v script >/dev/null; then
     on_terminal() {  # on_terminal VARIABLE=VALUE...: rovi -d 12 89 on a terminal, CRs dropped
         script -qec "$(printf '%q ' env -u LC_ALL -u LC_CTYPE -u LANG ROVI="$work/elsewhere" "$@" "$rovi" -d 12 89)" /dev/null \
             </dev/null | tr -d '\r'
     }
-    ROVI="$work/elsewhere" "$rovi" -d 12 89 >piped.out
-    iconv -f CP932 -t UTF-8 piped.out >piped-utf8.out
-    for setting in "LANG=C.UTF-8|piped-utf8.out" "LANG=ja_JP.UTF-8|piped-utf8.out" "LC_ALL=ja_JP.utf8 LANG=C|piped-utf8.out" \
-        "LANG=C|piped.out" "LC_ALL=C LANG=C.UTF-8|piped.out" "ROVI_CHARSET=sjis LANG=C.UTF-8|piped.out" \
-        "ROVI_CHARSET=utf-8 LANG=C|piped-utf8.out"; do
+    for setting in "${settings[@]}"; do
         vars=${setting%%|*}
         # shellcheck disable=SC2086
         on_terminal $vars >terminal.out
-        cmp -s "${setting#*|}" terminal.out || fail "terminal with $vars: not the bytes of ${setting#*|}: $(cmp "${setting#*|}" terminal.out 2>&1 | head -1)"
+        cmp -s "${setting#*|}" terminal.out || fail "terminal with '$vars': not the bytes of ${setting#*|}: $(cmp "${setting#*|}" terminal.out 2>&1 | head -1)"
     done
-    LANG=C.UTF-8 ROVI="$work/elsewhere" "$rovi" -d 12 89 | cmp -s piped.out - || fail "a pipe in a UTF-8 locale did not get Shift-JIS"
 else
     echo "SKIP: script(1) is not installed, so no terminal checks"
 fi
+
+# In a UTF-8 locale a whole year through a pipe is valid UTF-8, the
+# Shift-JIS calendar converted, and -q's answer is UTF-8 too.
+ROVI="$tests/../data" LANG=C "$rovi" 2026 >year-sjis.out
+ROVI="$tests/../data" LANG=C.UTF-8 "$rovi" 2026 | cat >year-utf8.out
+iconv -f UTF-8 -t UTF-8 year-utf8.out >/dev/null 2>&1 || fail "a year in a UTF-8 locale: not valid UTF-8"
+iconv -f CP932 -t UTF-8 year-sjis.out | cmp -s - year-utf8.out || fail "a year in a UTF-8 locale: not the Shift-JIS calendar converted"
+grep -q '令和8' year-utf8.out || fail "a year in a UTF-8 locale: no 令和8 in the header"
+[ "$(ROVI="$tests/../data" LANG=C.UTF-8 "$rovi" -q2026-05-06 | cat)" = '2026-05-06 振替休日' ] ||
+    fail "-q in a UTF-8 locale through a pipe: not '2026-05-06 振替休日' in UTF-8"
 
 finish end-to-end

@@ -69,7 +69,9 @@ mkdir -p dirtable/rovitab
 check "table is a directory" 0 env ROVI="$work/dirtable" "$rovi" -d 12 89
 no_stderr "table is a directory"
 same_as "table is a directory" no-table.out
-check "table is a directory, -p" 0 "$rovi" -d 12 89 "-p$work/dirtable"
+# -p lower-cases its argument: a lower-case path relative to the test's own
+# directory survives that wherever TMPDIR is.
+check "table is a directory, -p" 0 "$rovi" -d 12 89 -pdirtable
 same_as "table is a directory, -p" no-table.out
 
 # Files that are no regular file: a FIFO nobody writes to, endless or
@@ -140,8 +142,18 @@ long_dir=${long_dir:0:$((5000 - ${#holidays}))}$holidays
 check "ROVI of 5000 bytes" 0 env ROVI="$long_dir" "$rovi" -d 12 89
 no_stderr "ROVI of 5000 bytes"
 is_plain_calendar || fail "ROVI of 5000 bytes: no calendar"
-check "-p of 5000 bytes" 0 "$rovi" -d 12 89 "-p$long_dir"
-is_plain_calendar || fail "-p of 5000 bytes: no calendar"
+# A path longer than the system takes is no table, from -p as from ROVI; the
+# directory is relative and lower-case so that only its length decides.
+mkdir -p holidays-copy2
+cp "$holidays/rovitab" holidays-copy2/rovitab
+long_relative=$(printf './%.0s' $(seq 2500))
+long_relative=${long_relative:0:$((5000 - 14))}holidays-copy2
+[ ${#long_relative} -eq 5000 ] || fail "the long relative directory is ${#long_relative} bytes, not 5000"
+check "-p of 5000 bytes" 0 "$rovi" -d 12 89 "-p$long_relative"
+no_stderr "-p of 5000 bytes"
+same_as "-p of 5000 bytes" no-table.out
+check "-p of the same directory, short" 0 "$rovi" -d 12 89 "-p${long_relative:4000}"
+same_as "-p of the same directory, short" "$tests/golden/plain-12-89-holidays.out"
 check "ROVI of 5000 bytes of a" 0 env ROVI="$(printf 'a%.0s' $(seq 5000))" "$rovi" -d 12 89
 same_as "ROVI of 5000 bytes of a" no-table.out
 

@@ -44,13 +44,12 @@ std::string label_with(const std::string& table, int year, int month)
 
 }  // namespace
 
-// ROVI_CHARSET decides when it is set and not empty; otherwise a terminal
-// whose locale names UTF-8 gets UTF-8, and everything else Shift-JIS.
-TEST(Charset, ChosenByRoviCharsetTerminalAndLocale)
+// ROVI_CHARSET decides when it is set and not empty; otherwise the locale
+// does: UTF-8 when it names UTF-8, and Shift-JIS for everything else.
+TEST(Charset, ChosenByRoviCharsetAndLocale)
 {
     struct Case {
         const char* rovi_charset;
-        bool terminal;
         const char* lc_all;
         const char* lc_ctype;
         const char* lang;
@@ -60,44 +59,45 @@ TEST(Charset, ChosenByRoviCharsetTerminalAndLocale)
     constexpr Charset sj = Charset::shift_jis;
     constexpr Charset u8 = Charset::utf8;
     const Case cases[] = {
-        // Unset or empty: the terminal and the locale decide.
-        {nullptr, true, nullptr, nullptr, "C.UTF-8", u8},
-        {"", true, nullptr, nullptr, "ja_JP.UTF-8", u8},
-        {nullptr, true, nullptr, nullptr, "ja_JP.utf8", u8},
-        {nullptr, true, nullptr, nullptr, "en_US.Utf-8@euro", u8},
-        {nullptr, true, nullptr, "UTF-8", nullptr, u8},  // the code set alone
-        {nullptr, false, nullptr, nullptr, "C.UTF-8", sj},  // a pipe or a file
-        {"", false, "ja_JP.UTF-8", nullptr, nullptr, sj},
-        {nullptr, true, nullptr, nullptr, "ja_JP.SJIS", sj},
-        {nullptr, true, nullptr, nullptr, "C", sj},
-        {nullptr, true, nullptr, nullptr, nullptr, sj},
-        {nullptr, true, nullptr, nullptr, "ja_JP.eucJP", sj},
-        {nullptr, true, nullptr, nullptr, "utf8x", sj},
+        // Unset or empty: the locale decides.
+        {nullptr, nullptr, nullptr, nullptr, sj},
+        {nullptr, nullptr, nullptr, "C", sj},
+        {nullptr, nullptr, nullptr, "POSIX", sj},
+        {nullptr, nullptr, nullptr, "C.UTF-8", u8},
+        {"", nullptr, nullptr, "ja_JP.UTF-8", u8},
+        {nullptr, nullptr, nullptr, "ja_JP.utf8", u8},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8@euro", u8},
+        {nullptr, nullptr, nullptr, "en_US.Utf-8@euro", u8},
+        {nullptr, nullptr, "UTF-8", nullptr, u8},  // the code set alone
+        {nullptr, nullptr, nullptr, "ja_JP.SJIS", sj},
+        {nullptr, nullptr, nullptr, "ja_JP.eucJP", sj},
+        {nullptr, nullptr, nullptr, "utf8x", sj},
+        {nullptr, nullptr, nullptr, "ja_JP@UTF-8", sj},  // a modifier is no code set
         // The first of LC_ALL, LC_CTYPE and LANG that is set and not empty.
-        {nullptr, true, "C", nullptr, "C.UTF-8", sj},
-        {nullptr, true, "C.UTF-8", "C", "C", u8},
-        {nullptr, true, "", nullptr, "C.UTF-8", u8},
-        {nullptr, true, "", "ja_JP.SJIS", "C.UTF-8", sj},
-        {nullptr, true, nullptr, "C.UTF-8", "C", u8},
-        // Set and not empty: it decides, terminal or not.
-        {"sjis", true, nullptr, nullptr, "C.UTF-8", sj},
-        {"SJIS", true, "ja_JP.UTF-8", nullptr, nullptr, sj},
-        {"Shift_JIS", true, nullptr, nullptr, "C.UTF-8", sj},
-        {"cp932", true, nullptr, nullptr, "C.UTF-8", sj},
-        {"utf-8", false, nullptr, nullptr, "C", u8},
-        {"UTF8", false, nullptr, nullptr, nullptr, u8},
-        {"Utf8", true, nullptr, nullptr, "ja_JP.SJIS", u8},
-        {"utf-8 ", true, nullptr, nullptr, "C.UTF-8", sj, true},  // unknown: Shift-JIS, with a warning
-        {"latin1", true, nullptr, nullptr, "C.UTF-8", sj, true},
-        {"utf-16", false, nullptr, nullptr, nullptr, sj, true},
+        {nullptr, "C", nullptr, "C.UTF-8", sj},
+        {nullptr, "C.UTF-8", "C", "C", u8},
+        {nullptr, "", nullptr, "C.UTF-8", u8},
+        {nullptr, "", "ja_JP.SJIS", "C.UTF-8", sj},
+        {nullptr, nullptr, "C.UTF-8", "C", u8},
+        {nullptr, "POSIX", "C.UTF-8", "C.UTF-8", sj},
+        // Set and not empty: it decides, over every locale.
+        {"sjis", nullptr, nullptr, "C.UTF-8", sj},
+        {"SJIS", "ja_JP.UTF-8", nullptr, nullptr, sj},
+        {"Shift_JIS", nullptr, "C.UTF-8", nullptr, sj},
+        {"cp932", nullptr, nullptr, "ja_JP.utf8", sj},
+        {"utf-8", nullptr, nullptr, "C", u8},
+        {"UTF8", nullptr, nullptr, nullptr, u8},
+        {"Utf8", "POSIX", nullptr, "ja_JP.SJIS", u8},
+        {"utf-8 ", nullptr, nullptr, "C.UTF-8", sj, true},  // unknown: Shift-JIS, with a warning
+        {"latin1", nullptr, nullptr, "C.UTF-8", sj, true},
+        {"utf-16", nullptr, nullptr, nullptr, sj, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("ROVI_CHARSET=") + (c.rovi_charset ? c.rovi_charset : "(unset)") + " terminal=" +
-                     (c.terminal ? "yes" : "no") + " LC_ALL=" + (c.lc_all ? c.lc_all : "(unset)") + " LC_CTYPE=" +
-                     (c.lc_ctype ? c.lc_ctype : "(unset)") + " LANG=" + (c.lang ? c.lang : "(unset)"));
+        SCOPED_TRACE(std::string("ROVI_CHARSET=") + (c.rovi_charset ? c.rovi_charset : "(unset)") + " LC_ALL=" +
+                     (c.lc_all ? c.lc_all : "(unset)") + " LC_CTYPE=" + (c.lc_ctype ? c.lc_ctype : "(unset)") +
+                     " LANG=" + (c.lang ? c.lang : "(unset)"));
         Environment env;
         env.rovi_charset = c.rovi_charset;
-        env.stdout_is_terminal = c.terminal;
         env.lc_all = c.lc_all;
         env.lc_ctype = c.lc_ctype;
         env.lang = c.lang;
@@ -110,17 +110,18 @@ TEST(Charset, ChosenByRoviCharsetTerminalAndLocale)
     }
 }
 
-// What the choice does to a whole run: the same calendar, converted.
-TEST(Charset, TerminalInAUtf8LocaleGetsTheCalendarConverted)
+// What the choice does to a whole run: the same calendar, converted, and
+// -q's lines too.
+TEST(Charset, Utf8LocaleGetsEveryOutputConverted)
 {
     Environment env;
     env.rovi = "/nonexistent";
+    env.lang = "C";
+    const RunResult sjis_run = run_rovi({"12", "2026"}, today, env);
     env.lang = "ja_JP.UTF-8";
-    const RunResult piped = run_rovi({"12", "2026"}, today, env);
-    env.stdout_is_terminal = true;
-    const RunResult terminal = run_rovi({"12", "2026"}, today, env);
-    EXPECT_TRUE(same_bytes(utf8_from_sjis(piped.out), terminal.out));
-    EXPECT_NE(piped.out, terminal.out);
+    const RunResult utf8_run = run_rovi({"12", "2026"}, today, env);
+    EXPECT_TRUE(same_bytes(utf8_from_sjis(sjis_run.out), utf8_run.out));
+    EXPECT_NE(sjis_run.out, utf8_run.out);
 }
 
 TEST(Charset, UnknownValueIsNamedOnceAndShiftJisWritten)

@@ -136,8 +136,11 @@ std::string visible(const std::string& bytes)
 
 TempDir::TempDir()
 {
-    char pattern[] = "/tmp/rovi-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    // Under TMPDIR when it is set, wherever that is: a path with capitals,
+    // blanks or bytes above 0x7F must not change what a test sees.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/rovi-test-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
     if (made == nullptr)
         throw std::runtime_error("mkdtemp failed");
     path_ = made;

@@ -344,14 +344,13 @@ TEST(HelpAndVersion, VersionNamesTheTableAndCharsetARunWouldUse)
         std::string second;
     };
     Environment with_table = table_at(dir.path());
-    Environment utf8_terminal = with_table;
-    utf8_terminal.stdout_is_terminal = true;
-    utf8_terminal.lang = "ja_JP.UTF-8";
+    Environment utf8_locale = with_table;
+    utf8_locale.lang = "ja_JP.UTF-8";
     Environment forced = table_at("/nonexistent");
     forced.rovi_charset = "utf8";
     const Case cases[] = {
         {with_table, "table: " + dir.path() + "/rovitab; charset: Shift-JIS"},
-        {utf8_terminal, "table: " + dir.path() + "/rovitab; charset: UTF-8"},
+        {utf8_locale, "table: " + dir.path() + "/rovitab; charset: UTF-8"},
         {forced, "table: none; charset: UTF-8"},
     };
     for (const Case& c : cases) {

@@ -199,8 +199,8 @@ Charset output_charset(const Environment& env, ErrorStream& err)
         err_put(err, "\" is unknown; writing Shift-JIS\n");
         return Charset::shift_jis;
     }
-    // A pipe or a file gets Shift-JIS in every locale.
-    if (env.stdout_is_terminal && locale_is_utf8(first_set(env.lc_all, env.lc_ctype, env.lang)))
+    // Terminal, pipe and file alike: what a UTF-8 locale reads is UTF-8.
+    if (locale_is_utf8(first_set(env.lc_all, env.lc_ctype, env.lang)))
         return Charset::utf8;
     return Charset::shift_jis;
 }

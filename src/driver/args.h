@@ -17,11 +17,10 @@ struct Environment {
     const char* no_color = nullptr;      // present and not empty: plain mode
     const char* home = nullptr;
     const char* xdg_config_home = nullptr;
-    const char* lc_all = nullptr;  // the locale, for the character set of a terminal
+    const char* lc_all = nullptr;  // the locale, for the character set of the output
     const char* lc_ctype = nullptr;
     const char* lang = nullptr;
     const char* system_dir = nullptr;  // where the system's table lives, DATADIR/rovi
-    bool stdout_is_terminal = false;
 };
 
 // What a run does; each has a function of its own in run().
@@ -61,8 +60,9 @@ enum class Settled { ok, usage, bad_query_date };
 Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err);
 
 // The output character set: ROVI_CHARSET when set and not empty (an unknown
-// value is named on standard error and Shift-JIS kept), else UTF-8 on a
-// terminal whose locale is UTF-8, else Shift-JIS.
+// value is named on standard error and Shift-JIS kept), else UTF-8 when the
+// locale (the first of LC_ALL, LC_CTYPE and LANG that is set and not empty)
+// names UTF-8, else Shift-JIS.  Where the output goes makes no difference.
 Charset output_charset(const Environment& env, ErrorStream& err);
 
 // Reads "YYYY-MM-DD" of a day from 1901-01-01 to 2099-12-31.
