@@ -13,12 +13,12 @@ CMAKE_ARGS ?=
 .PHONY: all run test test-deps test-release test-asan fuzz deb clean
 
 all:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build "$(BUILD)" -j $(JOBS)
 
 # The shipped holiday table and UTF-8 output, unless the caller sets them.
 run: all
-	ROVI="$${ROVI-$(CURDIR)/data}" ROVI_CHARSET="$${ROVI_CHARSET-utf-8}" ./$(BUILD)/rovi $(ARGS)
+	ROVI="$${ROVI-$(CURDIR)/data}" ROVI_CHARSET="$${ROVI_CHARSET-utf-8}" "./$(BUILD)/rovi" $(ARGS)
 
 test: test-release test-asan
 
@@ -29,12 +29,12 @@ test-deps:
 # still has no tests fails instead of passing on nothing.
 test-release: test-deps
 	$(MAKE) --no-print-directory all
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir "$(BUILD)" --output-on-failure --no-tests=error -j $(JOBS)
 
 test-asan: test-deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DROVI_SANITIZE=ON $(CMAKE_ARGS)
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	cmake -S . -B "$(ASAN_BUILD)" -DCMAKE_BUILD_TYPE=Debug -DROVI_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build "$(ASAN_BUILD)" -j $(JOBS)
+	ctest --test-dir "$(ASAN_BUILD)" --output-on-failure --no-tests=error -j $(JOBS)
 
 # Fuzzes every target for SECONDS seconds, all at once, with libFuzzer under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang); crash inputs go to
@@ -45,9 +45,9 @@ SECONDS    ?= 60
 
 fuzz:
 	tools/test-deps fuzz
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DROVI_FUZZ=ON -DROVI_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_table fuzz_run
-	tests/fuzz/fuzz.sh $(FUZZ_BUILD) $(SECONDS)
+	cmake -S . -B "$(FUZZ_BUILD)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DROVI_FUZZ=ON -DROVI_TESTS=OFF
+	cmake --build "$(FUZZ_BUILD)" -j $(JOBS) --target fuzz_table fuzz_run
+	tests/fuzz/fuzz.sh "$(FUZZ_BUILD)" $(SECONDS)
 
 # The Debian package, $(DEB_BUILD)/rovi_VERSION-1_ARCH.deb.  It installs
 # under /usr, and rovi looks for its system table under the prefix it was
@@ -58,9 +58,9 @@ DEB_BUILD ?= build-deb
 BENCH_BUILD ?= build-bench
 
 deb:
-	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DROVI_TESTS=OFF
-	cmake --build $(DEB_BUILD) -j $(JOBS)
-	cd $(DEB_BUILD) && cpack -G DEB
+	cmake -S . -B "$(DEB_BUILD)" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DROVI_TESTS=OFF
+	cmake --build "$(DEB_BUILD)" -j $(JOBS)
+	cd "$(DEB_BUILD)" && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf "$(BUILD)" "$(ASAN_BUILD)" "$(DEB_BUILD)" "$(FUZZ_BUILD)" "$(BENCH_BUILD)"

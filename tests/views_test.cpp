@@ -316,11 +316,34 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero)
 {
     const RunResult usage = run_rovi({"-x"}, on(2026, 12, 20));
     ASSERT_EQ(usage.status, 1);
+    const RunResult help = run_rovi({"--help"}, on(2026, 12, 20));
     for (const char* word : {"--help", "--HELP", "--Help"}) {
         const RunResult r = run_rovi({word}, on(2026, 12, 20));
         EXPECT_EQ(r.status, 0) << word;
-        EXPECT_EQ(r.out, usage.err) << word;
+        EXPECT_EQ(r.out, help.out) << word;
         EXPECT_EQ(r.err, "") << word;
+    }
+    // It opens with the usage's first four lines, byte for byte, and names
+    // every option the usage names, each at the start of a line of its own.
+    const std::vector<std::string> usage_lines = split_lines(usage.err);
+    const std::vector<std::string> help_lines = split_lines(help.out);
+    ASSERT_GT(help_lines.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(help_lines[i], usage_lines[i]);
+    for (const char* option : {"-d", "-s", "-i", "-1", "-pDIR", "-k", "-q[DATE]", "-b[DATE][+N]", "-e", "--help",
+                               "--version"}) {
+        bool named = false;
+        for (const std::string& line : help_lines)
+            named = named || line.rfind(std::string("  ") + option + " ", 0) == 0;
+        EXPECT_TRUE(named) << option << " is not described";
+    }
+    for (const char* word : {"ROVI ", "ROVI_CHARSET", "NO_COLOR", "LC_ALL", "LC_CTYPE", "LANG", "XDG_CONFIG_HOME",
+                             "HOME", "./rovitab", "~/.config/rovi/rovitab", "mNN tNN sNN hNN rNN"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word << " is not named";
+    for (const std::string& line : help_lines) {
+        EXPECT_LE(line.size(), 80u) << line;
+        for (const char c : line)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "not printable ASCII: " << line;
     }
     // Among other arguments, or with one dash, it is an unknown option.
     for (const std::vector<std::string>& args :

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/usage.h"
 #include "holidays/file.h"
 #include "output/print.h"
 #include "text/bytes.h"
@@ -12,13 +13,6 @@
 #endif
 
 namespace {
-
-constexpr const char* usage_text =
-    "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n"
-    "        YEAR  = NN | 19NN | hNN | sNN | tNN | mNN\n"
-    "        MONTH = [ 1..12 | jan, feb, ..dec ].\n"
-    "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $\n"
-    "also rNN (Reiwa), -1 (one month), -q[YYYY-MM-DD] (a day off?); man rovi\n";
 
 int print_usage(ErrorStream& err)
 {
@@ -36,10 +30,10 @@ int report_failure(ErrorStream& err, const char* reason)
     return 2;
 }
 
-// --help: the usage text, on standard output since it was asked for.
+// --help: on standard output, since it was asked for.
 int show_help(RunBuffers& b)
 {
-    put(b.out, usage_text, std::strlen(usage_text));
+    put(b.out, help_text, std::strlen(help_text));
     return 0;
 }
 
