@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "output/line.h"
 #include "text/bytes.h"
 
 namespace {
-
-constexpr char esc = '\x1b';
 
 // The geometry of a block.  Every column is 23 bytes wide: a title or the
 // weekday names (20 bytes) and 3 blanks, or 7 cells of a marker and a
@@ -69,87 +68,6 @@ constexpr char sunday_name[] = "\x93\xfa";                                      
 constexpr char weekday_names[] = " \x8c\x8e \x89\xce \x90\x85 \x96\xd8 \x8b\xe0 ";  // " 月 火 水 木 金 "
 constexpr char saturday_name[] = "\x93\x79";                                           // 土
 static_assert(sizeof sunday_name - 1 + sizeof weekday_names - 1 + sizeof saturday_name - 1 == title_width);
-
-// SGR modes of `attribute`.
-constexpr int attr_colour = 1;
-constexpr int attr_reverse = 2;
-constexpr int attr_blink = 3;
-
-// One line of output is formatted in `Line::data` with plain stores through
-// a local pointer, then appended to the calendar in one piece.  The widest
-// line, a grid row with every cell coloured, takes under 300 bytes; the
-// rest of `room` lets a fixed-size store of blanks run past what it means to
-// write.  Each helper takes the end of the line and returns it.
-struct Line {
-    static constexpr size_t room = 512;
-    char data[room];
-};
-
-char* put_line(OutBuf& out, Line& l, char* end)
-{
-    put(out, l.data, static_cast<size_t>(end - l.data));
-    return l.data;
-}
-
-char* put_text(char* p, const char* bytes, size_t size)
-{
-    std::memcpy(p, bytes, size);
-    return p + size;
-}
-
-char* put_spaces(char* p, int count)
-{
-    static constexpr char blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    for (; count > 0; count -= 32) {
-        std::memcpy(p, blanks, sizeof blanks);
-        p += count < 32 ? count : 32;
-    }
-    return p;
-}
-
-// "%2d" of 0-99, the only numbers a block shows.
-struct TwoDigits {
-    char of[100][2];
-};
-
-constexpr TwoDigits make_two_digits()
-{
-    TwoDigits t{};
-    for (int v = 0; v < 100; ++v) {
-        t.of[v][0] = v < 10 ? ' ' : static_cast<char>('0' + v / 10);
-        t.of[v][1] = static_cast<char>('0' + v % 10);
-    }
-    return t;
-}
-
-constexpr TwoDigits two_digits = make_two_digits();
-
-char* put_number(char* p, int value)
-{
-    std::memcpy(p, two_digits.of[value], 2);
-    return p + 2;
-}
-
-// One select-graphic-rendition sequence; nothing in plain mode.
-char* put_attribute(char* p, const Display& d, int mode, int colour)
-{
-    if (d.plain)
-        return p;
-    *p++ = esc;
-    *p++ = '[';
-    if (colour != 0) {
-        *p++ = '3';
-        *p++ = static_cast<char>('0' + colour);
-    }
-    if (mode != attr_colour) {
-        if (colour != 0)
-            *p++ = ';';
-        *p++ = mode == attr_reverse ? '7' : '5';
-    }
-    *p++ = 'm';
-    return p;
-}
 
 char* put_marker(char* p, const Display& d, char m)
 {

@@ -1,0 +1,93 @@
+// Formatting one line of output: plain stores through a pointer into a
+// line buffer, which is then appended to the output in one piece.  Each
+// helper takes the end of the line and returns it.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "output/display.h"
+#include "output/outbuf.h"
+
+inline constexpr char esc = '\x1b';
+
+// SGR modes of `put_attribute`.
+inline constexpr int attr_colour = 1;
+inline constexpr int attr_reverse = 2;
+inline constexpr int attr_blink = 3;
+
+// One line of output is formatted in `Line::data` with plain stores through
+// a local pointer, then appended to the calendar in one piece.  The widest
+// line, a grid row with every cell coloured, takes under 300 bytes; the
+// rest of `room` lets a fixed-size store of blanks run past what it means to
+// write.  Each helper takes the end of the line and returns it.
+struct Line {
+    static constexpr size_t room = 512;
+    char data[room];
+};
+
+inline char* put_line(OutBuf& out, Line& l, char* end)
+{
+    put(out, l.data, static_cast<size_t>(end - l.data));
+    return l.data;
+}
+
+inline char* put_text(char* p, const char* bytes, size_t size)
+{
+    std::memcpy(p, bytes, size);
+    return p + size;
+}
+
+inline char* put_spaces(char* p, int count)
+{
+    static constexpr char blanks[32] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                        ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (; count > 0; count -= 32) {
+        std::memcpy(p, blanks, sizeof blanks);
+        p += count < 32 ? count : 32;
+    }
+    return p;
+}
+
+// "%2d" of 0-99, the only numbers a block shows.
+struct TwoDigits {
+    char of[100][2];
+};
+
+constexpr TwoDigits make_two_digits()
+{
+    TwoDigits t{};
+    for (int v = 0; v < 100; ++v) {
+        t.of[v][0] = v < 10 ? ' ' : static_cast<char>('0' + v / 10);
+        t.of[v][1] = static_cast<char>('0' + v % 10);
+    }
+    return t;
+}
+
+inline constexpr TwoDigits two_digits = make_two_digits();
+
+inline char* put_number(char* p, int value)
+{
+    std::memcpy(p, two_digits.of[value], 2);
+    return p + 2;
+}
+
+// One select-graphic-rendition sequence; nothing in plain mode.
+inline char* put_attribute(char* p, const Display& d, int mode, int colour)
+{
+    if (d.plain)
+        return p;
+    *p++ = esc;
+    *p++ = '[';
+    if (colour != 0) {
+        *p++ = '3';
+        *p++ = static_cast<char>('0' + colour);
+    }
+    if (mode != attr_colour) {
+        if (colour != 0)
+            *p++ = ';';
+        *p++ = mode == attr_reverse ? '7' : '5';
+    }
+    *p++ = 'm';
+    return p;
+}
