@@ -1,6 +1,8 @@
 // mkkoyomi: works out the JST date of every new moon from November 1900 to
-// January 2100 and of every solar longitude rovi's almanac needs, 1900-2099,
-// and writes them as the packed table src/koyomi/koyomi_data.inc.
+// January 2101 and of every solar longitude rovi's almanac needs, 1900-2100,
+// and writes them as the packed table src/koyomi/koyomi_data.inc.  rovi shows
+// 1901-2099; the year on either side is there because a lunar month's number
+// depends on the winter solstices before and after it.
 //
 //     mkkoyomi            the table on standard output
 //     mkkoyomi FILE       the table in FILE, replacing what it held
@@ -38,8 +40,8 @@ constexpr double delta_t_table[] = {
 };
 constexpr int delta_t_rows = sizeof delta_t_table / sizeof delta_t_table[0];
 
-// Linear between the rows, and along the last row's slope past 2100 (the
-// table's last new moon falls in January 2100).
+// Linear between the rows, and along the last row's slope past 2100 (for
+// the year after rovi's range only, which decides no date it shows).
 double delta_t_seconds(double jd_tt)
 {
     const double year = 2000.0 + (jd_tt - 2451544.5) / 365.2425;
@@ -240,7 +242,7 @@ void describe(char (&text)[40], const char* kind, double jd_tt)
 
 constexpr double mean_lunation = 29.530588861;
 constexpr int first_term_year = 1900;
-constexpr int term_years = 200;  // 1900-2099
+constexpr int term_years = 201;  // 1900-2100
 // Longitudes in the order they fall in a calendar year, from 285 (about
 // 5 January): the 24 terms first, then the other longitudes the almanac uses.
 constexpr int term_longitudes = 30;
@@ -252,7 +254,7 @@ constexpr int longitude_of[term_longitudes] = {
 std::vector<int> new_moons()  // day serials
 {
     // Mean new moon number k (Meeus's count, 0 = 6 January 2000) from one
-    // before 1 November 1900 to one past 31 January 2100.
+    // before 1 November 1900 to one past 31 January 2101.
     const double first = std::floor((2415324.5 - 2451550.09766) / mean_lunation);
     std::vector<int> days;
     for (double k = first;; ++k) {
@@ -265,7 +267,7 @@ std::vector<int> new_moons()  // day serials
         const Civil c = civil_of_jdn(jst_jdn(p));
         if (c.year < 1900 || (c.year == 1900 && c.month < 11))
             continue;
-        if (c.year > 2100 || (c.year == 2100 && c.month > 1))
+        if (c.year > 2101 || (c.year == 2101 && c.month > 1))
             break;
         days.push_back(serial_of_jdn(jst_jdn(p)));
     }
@@ -373,7 +375,7 @@ bool write_table(FILE* f, const std::vector<int>& moons, const std::vector<int>&
                  "constexpr int64_t koyomi_scale = %lld;\n\n",
                  static_cast<long long>(scale));
     std::fprintf(f,
-                 "// New moons: the first on or after 1 November 1900, the last in January 2100.\n"
+                 "// New moons: the first on or after 1 November 1900, the last in January 2101.\n"
                  "constexpr int new_moon_count = %zu;\n"
                  "constexpr int64_t lunation_step = %lld;\n"
                  "constexpr int64_t new_moon_phase = %lld;\n",
