@@ -69,6 +69,12 @@ int month_without_major_term(int first, int year)
     return 0;
 }
 
+// For 2033-2034 this plain rule is the 閏11月 that the Japan Calendar
+// Association recommended: the older wish that 秋分 fall in month 8 cannot
+// be met there, and the rule alone gives month 11 from 2033-11-22 (holding
+// both 小雪 and 冬至) and the leap month from 2033-12-22, the first month
+// without a 中気.  So it needs no case of its own; the tests hold those
+// months to it, as they hold 1947's 閏2月.
 LunarYear lunar_year(int year)
 {
     LunarYear y{};
