@@ -75,31 +75,44 @@ int month_without_major_term(int first, int year)
 // both 小雪 and 冬至) and the leap month from 2033-12-22, the first month
 // without a 中気.  So it needs no case of its own; the tests hold those
 // months to it, as they hold 1947's 閏2月.
-LunarYear lunar_year(int year)
+LunarYear lunar_year_from(int first, int year)
 {
     LunarYear y{};
-    y.first = lunation_of(longitude_day(year, winter_solstice));
-    y.count = lunation_of(longitude_day(year + 1, winter_solstice)) - y.first;
-    y.leap = y.count == 13 ? month_without_major_term(y.first, year) : 0;
+    y.first = first;
+    y.count = lunation_of(longitude_day(year + 1, winter_solstice)) - first;
+    y.leap = y.count == 13 ? month_without_major_term(first, year) : 0;
     return y;
 }
+
+LunarYear lunar_year(int year) { return lunar_year_from(lunation_of(longitude_day(year, winter_solstice)), year); }
 
 // The lunar year a day falls in, given the calendar year it lies in.
 LunarYear lunar_year_of(int d, int year)
 {
-    const LunarYear y = lunar_year(year);
-    return d >= new_moon(y.first) ? y : lunar_year(year - 1);
+    const int first = lunation_of(longitude_day(year, winter_solstice));
+    return d >= new_moon(first) ? lunar_year_from(first, year) : lunar_year(year - 1);
+}
+
+struct LunarMonth {
+    int8_t number;
+    bool leap;
+};
+
+// The month at a place from month 11 of a lunar year.
+LunarMonth month_at(const LunarYear& y, int place)
+{
+    const int counted = y.leap != 0 && place >= y.leap ? place - 1 : place;
+    return {static_cast<int8_t>((counted + 10) % 12 + 1), y.leap != 0 && place == y.leap};
 }
 
 constexpr int serial_to_jdn = 2451545 - day_number(100, 1, 1);  // 2000-01-01 is JDN 2451545
 
-void set_day(Koyomi& k, const LunarYear& y, int place, int lunar_day, int d)
+void set_day(Koyomi& k, LunarMonth month, int lunar_day, int d)
 {
-    k.leap = y.leap != 0 && place == y.leap;
-    const int counted = y.leap != 0 && place >= y.leap ? place - 1 : place;
-    k.lunar_month = static_cast<int8_t>((counted + 10) % 12 + 1);
+    k.lunar_month = month.number;
+    k.leap = month.leap;
     k.lunar_day = static_cast<int8_t>(lunar_day);
-    k.rokuyo = static_cast<int8_t>((k.lunar_month + k.lunar_day) % 6);
+    k.rokuyo = static_cast<int8_t>((month.number + lunar_day) % 6);
     k.kanshi = static_cast<int8_t>((d + serial_to_jdn + 49) % 60);
     k.terms[0] = no_term;
     k.terms[1] = no_term;
@@ -132,13 +145,36 @@ constexpr NamedDay named_days[] = {
     {2, 209, term_nihyaku},     // the 210th day counting 立春 as the first
 };
 
+constexpr int named_day_count = sizeof named_days / sizeof named_days[0];
+
+// The day of the year each named day fell on in 2000.  Across the range a
+// named day keeps within a few days of it, so that a month's walk need
+// work out only the few that can fall in it.
+struct TypicalDays {
+    int16_t day_of_year[named_day_count];
+};
+
+constexpr TypicalDays typical_days = [] {
+    TypicalDays t{};
+    for (int i = 0; i < named_day_count; ++i)
+        t.day_of_year[i] = static_cast<int16_t>(longitude_day(100, named_days[i].longitude) +
+                                                named_days[i].days_after - day_number(100, 1, 1));
+    return t;
+}();
+constexpr int typical_spread = 4;  // days either way; the tests walk every year
+
 void add_term(Koyomi& k, int8_t term) { k.terms[k.terms[0] == no_term ? 0 : 1] = term; }
 
 // Marks the named days of `year` that fall within days[0 .. length-1],
 // days[0] being day serial `first`.
 void mark_named_days(int year, int first, int length, Koyomi* days)
 {
-    for (const NamedDay& n : named_days) {
+    const int start = first - day_number(year, 1, 1);
+    for (int i = 0; i < named_day_count; ++i) {
+        const int typical = typical_days.day_of_year[i];
+        if (typical + typical_spread < start || typical - typical_spread >= start + length)
+            continue;
+        const NamedDay& n = named_days[i];
         const int at = longitude_day(year, n.longitude) + n.days_after - first;
         if (at >= 0 && at < length)
             add_term(days[at], n.term);
@@ -222,7 +258,7 @@ bool koyomi_of(int year, int month, int day, Koyomi& out)
     const int d = day_number(year, month, day);
     const LunarYear y = lunar_year_of(d, year);
     const int lunation = lunation_of(d);
-    set_day(out, y, lunation - y.first, d - new_moon(lunation) + 1, d);
+    set_day(out, month_at(y, lunation - y.first), d - new_moon(lunation) + 1, d);
     mark_named_days(year, d, 1, &out);
     return true;
 }
@@ -235,19 +271,21 @@ int koyomi_month(int year, int month, Koyomi (&days)[31])
     const int length = days_in_month(year, month);
     LunarYear y = lunar_year_of(first, year);
     int place = lunation_of(first) - y.first;
+    LunarMonth lunar_month = month_at(y, place);
     int start = new_moon(y.first + place);
     int next = new_moon(y.first + place + 1);
     for (int i = 0; i < length; ++i) {
         const int d = first + i;
         if (d >= next) {
             if (++place == y.count) {
-                y = lunar_year(year);
+                y = lunar_year_from(y.first + y.count, year);
                 place = 0;
             }
+            lunar_month = month_at(y, place);
             start = next;
             next = new_moon(y.first + place + 1);
         }
-        set_day(days[i], y, place, d - start + 1, d);
+        set_day(days[i], lunar_month, d - start + 1, d);
     }
     mark_named_days(year, first, length, days);
     return length;
