@@ -236,6 +236,8 @@ TEST(Koyomi, RulesHoldOnEveryDay)
     bool have_previous = false;
     int months_since_eleven = -1;  // months counted from the last month 11
     int leaps_since_eleven = 0;
+    int leap_place = 0;             // the leap month's place after month 11
+    int first_without_major = 0;    // the first month after 11 with no 中気
     bool winter_solstice_in_month = false;
     bool major_term_in_month = false;
     int month_length = 0;
@@ -261,6 +263,8 @@ TEST(Koyomi, RulesHoldOnEveryDay)
                     ASSERT_EQ(k.kanshi, (previous.kanshi + 1) % 60) << where;
                     if (k.lunar_day == 1) {
                         if (whole_month) {
+                            if (!major_term_in_month && first_without_major == 0 && months_since_eleven > 1)
+                                first_without_major = months_since_eleven - 1;
                             ASSERT_TRUE(month_length == 29 || month_length == 30) << where << ": month of " << month_length;
                             // A leap month holds no 中気; month 11 holds 冬至.
                             if (previous.leap) {
@@ -287,11 +291,19 @@ TEST(Koyomi, RulesHoldOnEveryDay)
                         if (months_since_eleven >= 0) {
                             ASSERT_TRUE(months_since_eleven == 12 || months_since_eleven == 13) << where;
                             ASSERT_EQ(leaps_since_eleven, months_since_eleven == 13 ? 1 : 0) << where;
+                            // The leap month is the first after month 11 without a 中気.
+                            if (months_since_eleven == 13) {
+                                ASSERT_EQ(leap_place, first_without_major) << where;
+                            }
                         }
                         months_since_eleven = 0;
                         leaps_since_eleven = 0;
+                        leap_place = 0;
+                        first_without_major = 0;
                     }
                     if (months_since_eleven >= 0) {
+                        if (k.leap)
+                            leap_place = months_since_eleven;
                         ++months_since_eleven;
                         leaps_since_eleven += k.leap;
                     }

@@ -58,7 +58,11 @@ struct LunarYear {
 // of a new moon belongs to the month that begins then.
 int month_without_major_term(int first, int year)
 {
-    int term = 1;  // 大寒, the first 中気 of the next calendar year
+    // From 大寒, the first 中気 of the next calendar year, unless month 11
+    // holds it too.
+    int term = 1;
+    while (longitude_day(year + 1, term) < new_moon(first + 1))
+        term += 2;
     for (int place = 1; place < 13; ++place) {
         const int end = new_moon(first + place + 1);
         if (term > winter_solstice || longitude_day(year + 1, term) >= end)
