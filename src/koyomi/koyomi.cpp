@@ -18,7 +18,8 @@ constexpr int two_bits(const uint8_t* bits, int i) { return (bits[i / 4] >> (2 *
 // Day serial of the i-th new moon of the table.
 constexpr int new_moon(int i)
 {
-    return static_cast<int>(floor_div(i * lunation_step + new_moon_phase, koyomi_scale)) + two_bits(new_moon_offsets, i);
+    return static_cast<int>(floor_div(i * lunation_step + new_moon_phase, koyomi_scale)) +
+           two_bits(new_moon_offsets, i);
 }
 
 // Day serial on which the Sun reaches the k-th of the table's longitudes in
@@ -190,9 +191,13 @@ bool in_range(int year, int month)
     return year >= koyomi_first_year && year <= koyomi_last_year && month >= 1 && month <= 12;
 }
 
-// 大安 赤口 先勝 友引 先負 仏滅
 constexpr const char* rokuyo_names[6] = {
-    "\x91\xe5\x88\xc0", "\x90\xd4\x8c\xfb", "\x90\xe6\x8f\x9f", "\x97\x46\x88\xf8", "\x90\xe6\x95\x89", "\x95\xa7\x96\xc5",
+    "\x91\xe5\x88\xc0",  // 大安
+    "\x90\xd4\x8c\xfb",  // 赤口
+    "\x90\xe6\x8f\x9f",  // 先勝
+    "\x97\x46\x88\xf8",  // 友引
+    "\x90\xe6\x95\x89",  // 先負
+    "\x95\xa7\x96\xc5",  // 仏滅
 };
 
 constexpr const char* term_names[term_count] = {

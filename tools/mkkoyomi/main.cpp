@@ -398,7 +398,8 @@ bool write_table(FILE* f, const std::vector<int>& moons, const std::vector<int>&
 
 void report_disagreements()
 {
-    std::fprintf(stderr, "mkkoyomi: the two methods differ by at most %.1f s; the event nearest midnight is %s, %.1f s away\n",
+    std::fprintf(stderr,
+                 "mkkoyomi: the two methods differ by at most %.1f s; the event nearest midnight is %s, %.1f s away\n",
                  worst_difference, nearest_what, nearest_midnight);
     for (const Event& e : events_disagreeing) {
         const Civil s = civil_of_jdn(jst_jdn(e.secondary));
