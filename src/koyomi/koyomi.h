@@ -1,0 +1,62 @@
+// The almanac of a day, 1901-01-01 to 2099-12-31: its date in the old
+// lunisolar calendar (旧暦), its 六曜, its sexagenary name (干支) and the
+// solar term or other named day (雑節) that falls on it, all in JST.
+//
+// The astronomy is done once, by tools/mkkoyomi, into a table of new moons
+// and solar longitudes; what is here is the calendar's rules over it.
+#pragma once
+
+#include <cstdint>
+
+// First and last year of the almanac, counted from 1900 as in calendar/.
+constexpr int koyomi_first_year = 1;
+constexpr int koyomi_last_year = 199;
+
+// Named days.  0-23 are the 24 solar terms in the order they fall in a
+// calendar year, 小寒 first and 冬至 last; the rest are the 雑節.
+enum : int8_t {
+    term_shokan = 0,      // 小寒, 285 degrees
+    term_risshun = 2,     // 立春
+    term_shunbun = 5,     // 春分
+    term_geshi = 11,      // 夏至
+    term_shubun = 17,     // 秋分
+    term_toji = 23,       // 冬至
+    term_setsubun = 24,   // 節分
+    term_higan = 25,      // 彼岸入り
+    term_hachiju = 26,    // 八十八夜
+    term_nyubai = 27,     // 入梅
+    term_hangesho = 28,   // 半夏生
+    term_doyo = 29,       // 土用入り
+    term_nihyaku = 30,    // 二百十日
+    term_count = 31,
+    no_term = -1,
+};
+
+// A 中気 (major term) is a solar term at a multiple of 30 degrees.
+constexpr bool is_major_term(int term) { return term >= 0 && term < 24 && term % 2 == 1; }
+
+struct Koyomi {
+    int8_t lunar_month;  // 1-12; a leap month has the number of the month before it
+    bool leap;
+    int8_t lunar_day;    // 1-30
+    int8_t rokuyo;       // 0 大安, 1 赤口, 2 先勝, 3 友引, 4 先負, 5 仏滅
+    int8_t kanshi;       // 0 甲子 ... 59 癸亥
+    // The day's named days: a solar term first, then a 雑節, packed to the
+    // front, no_term for none.  No two 雑節 share a day in the range.
+    int8_t terms[2];
+};
+
+// The almanac of a date (years since 1900, month 1-12); false outside
+// 1901-01-01 .. 2099-12-31.
+bool koyomi_of(int year, int month, int day, Koyomi& out);
+
+// Every day of a month at once, day 1 in days[0]: the month's length, or 0
+// when the month lies outside the almanac.  Much cheaper than a call of
+// koyomi_of per day.
+int koyomi_month(int year, int month, Koyomi (&days)[31]);
+
+// Shift-JIS names, NUL-terminated: 4 bytes for a 六曜 or 干支, 4-8 for a
+// named day.  nullptr for an index out of range.
+const char* rokuyo_name(int rokuyo);
+const char* kanshi_name(int kanshi);
+const char* term_name(int term);
