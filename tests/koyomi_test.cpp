@@ -35,8 +35,11 @@ std::string terms_of(const Koyomi& k)
 {
     std::string s;
     for (int8_t t : k.terms) {
-        if (t != no_term)
-            s += (s.empty() ? "" : " ") + utf8(term_name(t));
+        if (t == no_term)
+            continue;
+        if (!s.empty())
+            s += ' ';
+        s += utf8(term_name(t));
     }
     return s;
 }
