@@ -52,6 +52,9 @@ bool parse_options(Argument arg, Settings& s)
         case '1':
             s.display.one_month = true;
             break;
+        case 'k':
+            s.day_list = true;
+            break;
         case 'p':
             s.table.places.dir = TableDir{rest, std::strlen(rest), true};
             s.table.places.dir_given = true;
@@ -182,6 +185,10 @@ Settled settle_settings(Settings& s, const Environment& env, const Date& today, 
     } else if (s.mode == Mode::calendar && (s.year < 1 || s.year > 199)) {
         return Settled::usage;
     }
+    if (s.day_list && s.mode == Mode::calendar)
+        s.mode = Mode::day_list;
+    else if (s.day_list && s.mode == Mode::query)
+        s.mode = Mode::day_line;
     s.charset = output_charset(env, err);
     s.table.utf8 = s.charset == Charset::utf8;
     s.view = view_of(s);
@@ -232,7 +239,7 @@ View three_months_around(YearMonth month)
 
 View view_of(const Settings& s)
 {
-    if (s.mode == Mode::query)
+    if (s.mode == Mode::query || s.mode == Mode::day_line)
         return three_months_around(YearMonth{s.query_day.year, s.query_day.month});
     const int columns = s.display.one_month ? 1 : 3;
     if (s.month == 0) {
@@ -241,7 +248,7 @@ View view_of(const Settings& s)
     }
     const YearMonth asked{s.year, s.month};
     View view = three_months_around(asked);
-    if (s.display.one_month) {
+    if (s.display.one_month || s.mode == Mode::day_list) {
         // One month is shown, but the holidays of the three around it are
         // taken in: one moved in from the month before still shows.
         view.first = asked;

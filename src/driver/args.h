@@ -29,6 +29,8 @@ enum class Mode {
     version,   // --version: the version, the table and the character set
     query,     // -q: the entries on a date, and whether it is a day off
     calendar,  // the months, as blocks
+    day_list,  // -k: the months, a line a day with its almanac
+    day_line,  // -k with -q: the line of the date asked about, and -q's status
 };
 
 // Every setting of a run.  Parsing and settling fill it in; everything after
@@ -38,6 +40,7 @@ struct Settings {
     int16_t year = 0;   // years since 1900; 0 = none given
     int16_t month = 0;  // 1-12; 0 = none given
     Display display;
+    bool day_list = false;  // -k: what the calendar and -q show becomes the day list
     TableSettings table;
     Charset charset = Charset::shift_jis;
     const char* query_text = "";  // after -q; empty for today
@@ -69,6 +72,6 @@ Charset output_charset(const Environment& env, ErrorStream& err);
 bool read_query_date(const char* text, Date& day);
 
 // The months a run shows and takes the holidays of: the year, or the three
-// months around the one asked for (one of them shown in the one-month view),
-// or for -q the three around the date asked about.
+// months around the one asked for (one of them shown in the one-month view
+// and in the day list), or for -q the three around the date asked about.
 View view_of(const Settings& s);

@@ -5,6 +5,7 @@
 
 #include "driver/usage.h"
 #include "holidays/file.h"
+#include "output/day_list.h"
 #include "output/print.h"
 #include "text/bytes.h"
 
@@ -68,6 +69,21 @@ int answer_query(const Settings& s, RunBuffers& b)
     return print_day_entries(b.out, b.holidays, s.query_day) ? 0 : 1;
 }
 
+// -k with -q: the date's line of the day list, with -q's status.
+int answer_query_day_line(const Settings& s, RunBuffers& b)
+{
+    load_table(s, b);
+    print_day_line(b.out, s.display, b.holidays, s.query_day);
+    return is_day_off(b.holidays.table, s.query_day) ? 0 : 1;
+}
+
+int show_day_list(const Settings& s, RunBuffers& b)
+{
+    load_table(s, b);
+    print_day_list(b.out, s.display, s.view, b.holidays);
+    return 0;
+}
+
 int show_calendar(const Settings& s, RunBuffers& b)
 {
     load_table(s, b);
@@ -83,7 +99,7 @@ int write_output(const Settings& s, RunBuffers& b, Writer out, int status)
     if (b.out.overflow)
         return report_failure(b.err, "calendar too long for its buffer");
     // --help and --version are ASCII, whatever the character set.
-    const bool convert = s.charset == Charset::utf8 && (s.mode == Mode::query || s.mode == Mode::calendar);
+    const bool convert = s.charset == Charset::utf8 && s.mode != Mode::help && s.mode != Mode::version;
     if (convert) {
         b.utf8.to = out;
         out = utf8_writer(b.utf8);
@@ -121,6 +137,8 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
     case Mode::version: status = show_version(s, b); break;
     case Mode::query: status = answer_query(s, b); break;
     case Mode::calendar: status = show_calendar(s, b); break;
+    case Mode::day_list: status = show_day_list(s, b); break;
+    case Mode::day_line: status = answer_query_day_line(s, b); break;
     }
     return write_output(s, b, out, status);
 }

@@ -92,3 +92,13 @@ void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEn
         admit_one_month(table, window, copy);
     }
 }
+
+bool is_day_off(const HolidayTable& table, const Date& day)
+{
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.year == day.year && e.month == day.month && e.day == day.day)
+            return true;
+    }
+    return false;
+}

@@ -5,6 +5,7 @@
 
 #include "calendar/days.h"
 #include "calendar/era.h"
+#include "calendar/today.h"
 
 // Open values used while an entry is parsed; admission resolves them.
 constexpr int16_t every_year = -1;
@@ -76,6 +77,9 @@ inline bool may_enter(const KeyRange& r, int16_t year, int16_t month)
 // the window, gives every-year entries their year, resolves the last day and
 // applies the entry's rule for Sundays and taken dates.
 void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry);
+
+// Whether the table holds a day off on the date.
+bool is_day_off(const HolidayTable& table, const Date& day);
 
 // What reading a table gives: its holidays, its colours, and the eras the
 // header knows (the built-in ones and any the table adds).

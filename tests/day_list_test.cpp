@@ -1,0 +1,179 @@
+// The day list (-k): a line a day with the day's almanac and its holidays.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace {
+
+const std::string system_table_dir = std::string(ROVI_TEST_DIR) + "/../data";
+
+Environment table_at(const std::string& dir)
+{
+    Environment env;
+    env.rovi = dir.c_str();
+    return env;
+}
+
+RunResult days(const std::vector<std::string>& args, const Environment& env, const Date& today = on(2026, 5, 6))
+{
+    return run_rovi(args, today, env);
+}
+
+// The widest line of a Shift-JIS output, in columns: a double-byte
+// character takes two columns and two bytes, so plain output is as wide as
+// it is long.
+size_t widest(const std::string& out)
+{
+    size_t most = 0;
+    for (const std::string& line : split_lines(out))
+        most = std::max(most, line.size());
+    return most;
+}
+
+}  // namespace
+
+// The month of Golden Week 2026, with today (6 May) blinking, byte for byte.
+TEST(DayList, MonthLineByLineInColourAndPlain)
+{
+    const Environment env = table_at(system_table_dir);
+    const RunResult colour = days({"-k", "5", "2026"}, env);
+    EXPECT_EQ(colour.status, 0);
+    EXPECT_EQ(colour.err, "");
+    EXPECT_TRUE(matches_golden("days-5-2026.out", colour.out));
+    const RunResult plain = days({"-dk", "5", "2026"}, env);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_TRUE(matches_golden("plain-days-5-2026.out", plain.out));
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+
+    // The example line, and the escapes of the weekdays: a holiday in its
+    // colour, today blinking in it, a plain weekday with none at all.
+    const std::vector<std::string> lines = split_lines(plain.out);
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_TRUE(same_bytes(sjis("2026-05-06 水 仏滅 旧3月20日    庚辰 振替休日"), lines[5]));
+    const std::vector<std::string> coloured = split_lines(colour.out);
+    ASSERT_EQ(coloured.size(), 31u);
+    EXPECT_TRUE(same_bytes(sjis("2026-05-03 \x1b[31m日\x1b[m 先勝 旧3月17日    丁丑 憲法記念日"), coloured[2]));
+    EXPECT_TRUE(same_bytes(sjis("2026-05-06 \x1b[31;5m水\x1b[m 仏滅 旧3月20日    庚辰 振替休日"), coloured[5]));
+    EXPECT_TRUE(same_bytes(sjis("2026-05-07 木 大安 旧3月21日    辛巳"), coloured[6]));
+    EXPECT_TRUE(same_bytes(sjis("2026-05-09 \x1b[34m土\x1b[m 先勝 旧3月23日    癸未"), coloured[8]));
+}
+
+TEST(DayList, AYearIsEveryDayOfIt)
+{
+    const Environment env = table_at("/nonexistent");
+    const struct {
+        const char* year;
+        size_t lines;
+    } cases[] = {{"2026", 365}, {"2024", 366}, {"1901", 365}, {"2099", 365}, {"2000", 366}};
+    for (const auto& c : cases) {
+        const RunResult r = days({"-dk", c.year}, env);
+        EXPECT_EQ(r.status, 0) << c.year;
+        const std::vector<std::string> lines = split_lines(r.out);
+        ASSERT_EQ(lines.size(), c.lines) << c.year;
+        EXPECT_EQ(lines.front().substr(0, 10), std::string(c.year) + "-01-01");
+        EXPECT_EQ(lines.back().substr(0, 10), std::string(c.year) + "-12-31");
+    }
+    // With no argument, today's month.
+    const RunResult today = days({"-dk"}, env, on(2024, 2, 10));
+    const std::vector<std::string> february = split_lines(today.out);
+    ASSERT_EQ(february.size(), 29u);
+    EXPECT_EQ(february.back().substr(0, 10), "2024-02-29");
+}
+
+// Up to two names of 16 bytes fit 80 columns on any day of the range; more
+// make the line longer, never cut.
+TEST(DayList, LinesFitEightyColumnsWithTwoLongNames)
+{
+    const Environment none = table_at("/nonexistent");
+    size_t most = 0;
+    for (int year = 1901; year <= 2099; ++year)
+        most = std::max(most, widest(days({"-dk", std::to_string(year)}, none).out));
+    EXPECT_LE(most + 2 * (1 + 16), 80u);
+
+    // 2026-05-02 names 八十八夜, among the widest named days.
+    const std::string name = sjis("八文字の長い名前");
+    ASSERT_EQ(name.size(), 16u);
+    TempDir dir;
+    dir.write("rovitab", "5 2 126 " + name + " n\n5 2 126 " + name + " n\n5 3 126 " + name + " n\n5 3 126 " + name +
+                             " n\n5 3 126 third" + name.substr(5) + " n\n");
+    const RunResult r = days({"-dk", "5", "2026"}, table_at(dir.path()));
+    const std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_LE(lines[1].size(), 80u) << utf8_from_sjis(lines[1]);
+    EXPECT_NE(lines[1].find(sjis("八十八夜")), std::string::npos);
+    EXPECT_GT(lines[2].size(), 80u);
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 17), " third" + name.substr(5));
+}
+
+// The table is the one the grid of the same month would use: a holiday
+// moved in from the month before stands on its day, a name without a name
+// adds nothing, and the names come in table order, control bytes as "?".
+TEST(DayList, DaysCarryTheEntriesTheGridShows)
+{
+    TempDir dir;
+    // 30 April 2023 is a Sunday: kind s moves it to 1 May.
+    dir.write("rovitab", "4 30 123 moved\n5 10 123\n5 10 123 b n\n5 10 123 a\x1b]x n\n");
+    const RunResult r = days({"-dk", "5", "2023"}, table_at(dir.path()));
+    const std::vector<std::string> lines = split_lines(r.out);
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 6), " moved");
+    EXPECT_EQ(lines[9].substr(lines[9].size() - 7), " b a?]x");
+}
+
+TEST(DayList, OtherOptionsChangeNothingAndPlainMeansNoEscapes)
+{
+    const Environment env = table_at(system_table_dir);
+    const RunResult reference = days({"-k", "10", "2026"}, env);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-k1", "10", "2026"}, {"-ksi", "10", "2026"},
+                                                  {"10", "-s", "-k", "-1", "2026"}}) {
+        const RunResult r = days(args, env);
+        EXPECT_TRUE(same_bytes(reference.out, r.out)) << args[0];
+    }
+    Environment no_color = env;
+    no_color.no_color = "1";
+    const RunResult plain = days({"-k", "10", "2026"}, no_color);
+    EXPECT_TRUE(same_bytes(days({"-dk", "10", "2026"}, env).out, plain.out));
+    EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
+}
+
+TEST(DayList, FollowsTheOutputCharset)
+{
+    Environment env = table_at(system_table_dir);
+    env.lang = "C";
+    const RunResult shift_jis = days({"-k", "2026"}, env);
+    env.lang = "ja_JP.UTF-8";
+    const RunResult utf8 = days({"-k", "2026"}, env);
+    EXPECT_TRUE(same_bytes(utf8_from_sjis(shift_jis.out), utf8.out));
+}
+
+// With -q, the line of the date asked about and -q's statuses.
+TEST(DayList, WithQueryTheDaysLineAndItsStatus)
+{
+    const Environment env = table_at(system_table_dir);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string out;  // UTF-8
+    } cases[] = {
+        {{"-dkq2026-05-06"}, 0, "2026-05-06 水 仏滅 旧3月20日    庚辰 振替休日\n"},
+        {{"-dkq2026-05-07"}, 1, "2026-05-07 木 大安 旧3月21日    辛巳\n"},
+        {{"-kq2026-05-03"}, 0, "2026-05-03 \x1b[31m日\x1b[m 先勝 旧3月17日    丁丑 憲法記念日\n"},
+        {{"-q2026-05-07", "-dk"}, 1, "2026-05-07 木 大安 旧3月21日    辛巳\n"},
+        {{"-dk", "-q"}, 0, "2026-05-06 水 仏滅 旧3月20日    庚辰 振替休日\n"},  // today
+        {{"-dkq1901-01-01"}, 1, "1901-01-01 火 先負 旧11月11日   己卯\n"},
+        {{"-dkq2099-12-31"}, 1, "2099-12-31 木 赤口 旧11月20日   壬寅\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = days(c.args, env);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_TRUE(same_bytes(sjis(c.out), r.out)) << c.args[0];
+    }
+    const RunResult bad = days({"-kq2026-02-30"}, env);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n");
+}
