@@ -158,14 +158,59 @@ TEST(Charset, Utf8OutputIsTheShiftJisOutputConverted)
     }
 }
 
-TEST(Charset, ShiftJisTableAndItsUtf8CopyReadAlike)
+// A table is read in its own encoding, whatever rovi writes: the same table
+// kept in Shift-JIS, in UTF-8 and in UTF-8 after a byte-order mark gives the
+// same calendar and the same -q lines in both output character sets.
+TEST(Charset, ATableIsReadInItsOwnEncoding)
 {
-    // In Shift-JIS mode a UTF-8 table is read as the bytes it is: its names
-    // differ, the rest holds.
-    const RunResult sjis_table = run_with({"-d", "1990"}, Env{tables + "japanese"});
-    const RunResult utf8_table = run_with({"-d", "1990"}, Env{tables + "japanese-utf8"});
-    EXPECT_NE(sjis_table.out, utf8_table.out);
-    EXPECT_NE(utf8_table.out.find("\xe5\x85\x83\xe6\x97\xa5"), std::string::npos);  // 元日 as UTF-8 bytes
+    const std::string text = "@japan\n@era 119 5 令和\n12 20 * 誕生日 n 3\n* 25 * 給料日 n 2\n7 7 126 七夕の会\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } forms[] = {{"Shift-JIS", sjis(text)}, {"UTF-8", text}, {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + text}};
+    for (const char* charset : {"sjis", "utf-8"}) {
+        SCOPED_TRACE(charset);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"2026"}, {"-d1", "2026"}, {"-q2026-07-07"}}) {
+            SCOPED_TRACE(args.front());
+            std::string first;
+            for (const auto& form : forms) {
+                SCOPED_TRACE(form.what);
+                TempDir dir;
+                dir.write("rovitab", form.bytes);
+                Env env{dir.path()};
+                env.charset = charset;
+                const RunResult r = run_with(args, env);
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.err, "");
+                if (first.empty())
+                    first = r.out;
+                else
+                    EXPECT_TRUE(same_bytes(first, r.out));
+            }
+            // The names of one's own are there, and the era's in the
+            // header, in the output's encoding.
+            const bool in_sjis = std::string(charset) == "sjis";
+            EXPECT_NE(first.find(in_sjis ? sjis("七夕の会") : "七夕の会"), std::string::npos) << visible(first);
+            if (args.front() != "-q2026-07-07") {
+                EXPECT_NE(first.find(in_sjis ? sjis("令和8") : "令和8"), std::string::npos) << visible(first);
+            }
+        }
+    }
+}
+
+// A table of ASCII alone is Shift-JIS text as it always was, in both output
+// character sets.
+TEST(Charset, AnAsciiTableReadsAsBefore)
+{
+    const std::string golden = read_test_file("golden/plain-12-89-holidays.out");
+    for (const char* charset : {"sjis", "utf-8"}) {
+        SCOPED_TRACE(charset);
+        Env env{tables + "four-holidays"};
+        env.charset = charset;
+        const RunResult r = run_rovi({"-d", "12", "89"}, on(1989, 12, 30), env.get());
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(same_bytes(std::string(charset) == "sjis" ? golden : utf8_from_sjis(golden), r.out));
+    }
 }
 
 struct Utf8TableCase {
@@ -199,13 +244,15 @@ TEST(Charset, Utf8TablesKeepEveryRuleOfShiftJisTables)
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.write("rovitab", c.table);
-        Env env{dir.path()};
-        env.charset = "utf8";
-        const RunResult r = run_with({"-d", "5", "2019"}, env);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, c.err);
-        if (!c.listed.empty()) {
-            EXPECT_NE(r.out.find(c.listed), std::string::npos) << r.out;
+        for (const char* charset : {"utf8", "sjis"}) {
+            SCOPED_TRACE(charset);
+            Env env{dir.path()};
+            env.charset = charset;
+            const RunResult r = run_with({"-d", "5", "2019"}, env);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, c.err);
+            const std::string listed = std::string(charset) == "sjis" ? sjis(c.listed) : c.listed;
+            EXPECT_NE(r.out.find(listed), std::string::npos) << visible(r.out);
         }
     }
 }

@@ -183,7 +183,6 @@ Settled settle_settings(Settings& s, const Environment& env, const Date& today, 
         return Settled::usage;
     }
     s.charset = output_charset(env, err);
-    s.table.utf8 = s.charset == Charset::utf8;
     s.view = view_of(s);
     return Settled::ok;
 }
@@ -194,9 +193,12 @@ Charset output_charset(const Environment& env, ErrorStream& err)
         const Charset charset = charset_named(env.rovi_charset);
         if (charset != Charset::unknown)
             return charset;
-        err_put(err, "rovi: ROVI_CHARSET \"");
-        err_put_shown(err, env.rovi_charset);
-        err_put(err, "\" is unknown; writing Shift-JIS\n");
+        // The value is cut so that the line fits 80 columns.
+        static constexpr char before[] = "rovi: ROVI_CHARSET \"";
+        static constexpr char after[] = "\" is unknown; writing Shift-JIS\n";
+        err_put(err, before);
+        err_put_fitted(err, env.rovi_charset, 80 - (sizeof before - 1) - (sizeof after - 2));
+        err_put(err, after);
         return Charset::shift_jis;
     }
     // A pipe or a file gets Shift-JIS in every locale.
