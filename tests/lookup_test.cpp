@@ -1,6 +1,7 @@
 // Where the table is found: -p, else ROVI, else ./rovitab, the user's own
 // table and the system's, the first that opens; and what is no table.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "holidays/file.h"
 #include "support.h"
 
 namespace {
@@ -202,4 +204,84 @@ TEST(TableFile, ReadingStopsAfterSixteenMebibytes)
         EXPECT_EQ(r.out, "2026-12-24 eve\n");
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// At most 100 bad lines are named in a run; the rest are counted on one line
+// at the end.  What is said of the whole table is no bad line and is said
+// as well.
+TEST(TableFile, AtMostAHundredBadLinesAreNamed)
+{
+    auto named = [](int first, int last) {
+        std::string lines;
+        for (int i = first; i <= last; ++i)
+            lines += "rovitab, line " + std::to_string(i) + " : bad month.\n";
+        return lines;
+    };
+    const std::string too_long = " : table too long; the rest is not read.\n";
+    struct Case {
+        const char* what;
+        int bad_lines;
+        bool oversize;  // the file goes on past 16 MiB
+        std::string err;
+    };
+    const Case cases[] = {
+        {"99 bad lines", 99, false, named(1, 99)},
+        {"100 bad lines, all named", 100, false, named(1, 100)},
+        {"101 bad lines", 101, false, named(1, 100) + "rovitab: 1 more bad line not shown.\n"},
+        {"200 bad lines", 200, false, named(1, 100) + "rovitab: 100 more bad lines not shown.\n"},
+        // 101 bad lines and a holiday, 418 bytes, then NUL bytes up to
+        // 16 MiB, which end no line: 65,792 pieces of up to 255 bytes.
+        {"101 bad lines in a table too long", 101, true,
+         named(1, 100) + "rovitab, line " + std::to_string(101 + 1 + 65792 + 1) + too_long +
+             "rovitab: 1 more bad line not shown.\n"},
+    };
+    TempDir dir;
+    Environment env;
+    env.rovi = dir.path().c_str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int i = 0; i < c.bad_lines; ++i)
+            text += "0 5\n";
+        text += "12 24 * eve n\n";
+        if (c.oversize)
+            text.resize(16 * 1024 * 1024 + 1, '\0');
+        dir.write("rovitab", text);
+        for (const char* mode : {"-q2026-12-24", "2026"}) {
+            SCOPED_TRACE(mode);
+            const RunResult r = run_rovi({mode}, on(2026, 1, 1), env);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, c.err);
+        }
+    }
+}
+
+// A load whose diagnostics were already reported says nothing, and does not
+// count them again.
+TEST(TableFile, AMutedLoadSaysNothing)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += "0 5\n";
+    dir.write("rovitab", text);
+    TableSettings settings;
+    settings.places.dir_given = true;
+    settings.places.dir = TableDir{dir.path().c_str(), dir.path().size(), false};
+    const auto buffer = std::make_unique<ReadBuffer>();
+    const auto holidays = std::make_unique<Holidays>();
+    std::string err;
+    ErrorStream stream;
+    stream.writer = string_writer(err);
+    TableDiagnostics diagnostics{stream};
+    const MonthWindow window{126, 1, 126, 12};
+    load_holiday_table(settings, window, diagnostics, *buffer, *holidays);
+    diagnostics.muted = true;
+    load_holiday_table(settings, window, diagnostics, *buffer, *holidays);
+    report_unshown_lines(diagnostics);
+    err_flush(stream);
+    const std::vector<std::string> lines = split_lines(err);
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[99], "rovitab, line 100 : bad month.");
+    EXPECT_EQ(lines[100], "rovitab: 50 more bad lines not shown.");
 }

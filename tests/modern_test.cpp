@@ -137,6 +137,35 @@ TEST(Charset, UnknownValueIsNamedOnceAndShiftJisWritten)
     EXPECT_NE(lines[0].find("\"latin1\""), std::string::npos) << lines[0];
 }
 
+// The unknown value is repeated as printable ASCII alone, every other byte
+// "?", and cut with "..." so that its line fits 80 columns.
+TEST(Charset, UnknownValueIsShownAsPrintableAsciiWithinEightyColumns)
+{
+    const struct {
+        const char* what;
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"0x9B, which some terminals take for CSI", "\x9b" "2J", "?2J"},
+        {"0x80 and 0xFF", "a\x80\xff" "b", "a??b"},
+        {"a Shift-JIS character", sjis("漢"), "??"},
+        {"a lead byte at the end", "x\x82", "x?"},
+        {"29 bytes fit", std::string(29, 'a'), std::string(29, 'a')},
+        {"30 bytes are cut", std::string(30, 'a'), std::string(26, 'a') + "..."},
+        {"200 bytes are cut", std::string(200, '\x9b'), std::string(26, '?') + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env env{"/nonexistent"};
+        env.charset = c.value.c_str();
+        const RunResult r = run_with({"5", "2019"}, env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "rovi: ROVI_CHARSET \"" + c.shown + "\" is unknown; writing Shift-JIS\n");
+        for (const std::string& line : split_lines(r.err))
+            EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
 // UTF-8 output is the Shift-JIS output converted, byte for byte, whichever
 // form the table is kept in.
 TEST(Charset, Utf8OutputIsTheShiftJisOutputConverted)
