@@ -3,7 +3,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -139,6 +142,16 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
         {"a link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
         {"a dangling link", [](const std::string& path) { std::filesystem::create_symlink("/nonexistent", path); }},
+        {"a socket", [](const std::string& path) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(fd, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(path.size(), sizeof address.sun_path);
+             std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +173,17 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         const RunResult named = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
         EXPECT_EQ(named.status, 1);
         EXPECT_EQ(named.out, "");
+        EXPECT_EQ(named.err, "");
+
+        // As the system's table, the last place, it leaves none.
+        std::filesystem::remove(p.system + "/rovitab");
+        c.make(p.system + "/rovitab");
+        env.rovi = nullptr;
+        env.xdg_config_home = nullptr;
+        const RunResult last = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        EXPECT_EQ(last.status, 1);
+        EXPECT_EQ(last.out, "");
+        EXPECT_EQ(last.err, "");
     }
 }
 
