@@ -41,7 +41,10 @@ enum class TableStatus { ok, unreadable };
 // kept, and no real table comes near it.
 constexpr size_t table_byte_limit = 16 * 1024 * 1024;
 
+// A path lives on the stack, and only one at a time: no buffer of more than
+// 4 KiB may.
 constexpr size_t table_path_capacity = PATH_MAX;
+static_assert(table_path_capacity <= 4096);
 
 // Builds DIR/rovitab into `path`: the directory ("." when empty), "/" unless
 // the directory ends in ":", then "rovitab".  A folded directory is
