@@ -10,6 +10,8 @@ set -u
 . "$(dirname "$0")/lib.sh" "$@"
 command -v strace >/dev/null || { echo "strace is not installed (Debian package strace)"; exit 1; }
 command -v python3 >/dev/null || { echo "python3 is not installed (Debian package python3)"; exit 1; }
+# LeakSanitizer cannot work under a tracer such as strace.
+export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0
 make_lower_dir
 chmod 755 "$work" "$lower"  # another user reads through them in the unreadable case
 
