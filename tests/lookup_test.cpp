@@ -309,3 +309,42 @@ TEST(TableFile, AMutedLoadSaysNothing)
     EXPECT_EQ(lines[99], "rovitab, line 100 : bad month.");
     EXPECT_EQ(lines[100], "rovitab: 50 more bad lines not shown.");
 }
+
+// A UTF-8 table cut by the 16 MiB limit in the middle of a character is
+// still UTF-8; the part of the character before the limit is dropped.
+TEST(TableFile, ACharacterCutByTheLimitIsDropped)
+{
+    const size_t limit = 16 * 1024 * 1024;
+    const std::string first = "12 24 * 聖夜 n\n";
+    const std::string last = "12 25 * ";  // then 漢, whose first byte is the last one read
+    const std::string filler = "# " + std::string(60, 'x') + "\n";  // 63 bytes
+    const size_t rest = limit - 1 - first.size() - last.size();
+    const size_t fillers = rest / filler.size();
+    std::string text = first;
+    text.reserve(limit + 16);
+    // One comment line longer than the rest takes up what the others leave.
+    std::string longer(filler.size() + rest % filler.size(), 'y');
+    longer.front() = '#';
+    longer.back() = '\n';
+    text += longer;
+    for (size_t i = 1; i < fillers; ++i)
+        text += filler;
+    text += last + "漢\n";
+    ASSERT_EQ(text.size(), limit + 3);
+    ASSERT_EQ(text.substr(limit - 1, 3), "漢");
+
+    TempDir dir;
+    dir.write("rovitab", text);
+    Environment env;
+    env.rovi = dir.path().c_str();
+    env.rovi_charset = "utf-8";
+    const std::string too_long =
+        "rovitab, line " + std::to_string(1 + fillers + 1 + 1) + " : table too long; the rest is not read.\n";
+    const RunResult eve = run_rovi({"-q2026-12-24"}, on(2026, 1, 1), env);
+    EXPECT_EQ(eve.out, "2026-12-24 聖夜\n");
+    EXPECT_EQ(eve.err, too_long);
+    const RunResult cut = run_rovi({"-q2026-12-25"}, on(2026, 1, 1), env);
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.out, "2026-12-25\n");
+    EXPECT_EQ(cut.err, too_long);
+}
