@@ -65,8 +65,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "rovi prints three months side by side, or a whole year, under a header\n"
   "naming the Western year, the Japanese era year and the kanshi.  Sundays,\n"
   "Saturdays and holidays are coloured and today blinks.  The holidays come\n"
-  "from a plain-text table; a table of Japan's national holidays, 1949 to\n"
-  "2099, is included.  Output is Shift-JIS, or UTF-8 with ROVI_CHARSET=utf-8.")
+  "from a plain-text table; a table of Japan's days off, 1901 to 2099,\n"
+  "is included.  Output is Shift-JIS, or UTF-8 with ROVI_CHARSET=utf-8.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_INSTALL_CMAKE_PROJECTS
   "${PROJECT_BINARY_DIR};rovi;Unspecified;/"

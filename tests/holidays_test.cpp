@@ -477,10 +477,13 @@ TEST(HolidayOutput, PlainModeMarkersAndLists)
     EXPECT_TRUE(std::equal(without.begin(), without.end() - 1, with.begin()));
 }
 
-// A name is text to show, never a command to the terminal: its control
-// bytes are written as "?", one for one, in both modes, and Shift-JIS
-// characters whose second byte is "\\" or "~" stay as they are.
-TEST(HolidayOutput, ControlBytesInNamesAreShownAsQuestionMarks)
+// A name is text to show, never a command to the terminal: each byte that
+// is no part of a Shift-JIS character (a control byte, a lone 0x80 or
+// 0xA0, 0xFD-0xFF, a lead byte without its trail) is written as "?", one for
+// one, in the list and in the -q lines, in both modes and both character
+// sets; Shift-JIS characters, even those whose second byte is "\\" or "~"
+// or whose first is 0x9B, stay as they are.
+TEST(HolidayOutput, BytesOfNoCharacterInNamesAreShownAsQuestionMarks)
 {
     struct Case {
         const char* what;
@@ -493,6 +496,13 @@ TEST(HolidayOutput, ControlBytesInNamesAreShownAsQuestionMarks)
         {"0x01 and 0x7F", "\x01x\x7f", "?x?"},
         {"sixteen control bytes keep the width", std::string(16, '\x02'), std::string(16, '?')},
         {"Shift-JIS with 0x5C and 0x7E second bytes", sjis("表ソポミ"), sjis("表ソポミ")},
+        {"lone 0x80, 0xA0 and 0xFD-0xFF", "a\x80\xa0\xfd\xfe\xff", "a?????"},
+        {"0x9B with its trail is a character", "\x9b\x58\x9b\xfc", "\x9b\x58\x9b\xfc"},
+        {"0x9B without a trail", "a\x9b\x30", "a?0"},
+        {"a lead byte before a control byte", "\x82\x1b", "??"},
+        {"a lead byte ends the name", "abc\x82", "abc?"},
+        {"a lead byte ends sixteen bytes", sjis("あいうえおかき") + "x\x82", sjis("あいうえおかき") + "x?"},
+        {"half-width kana", "\xb1\xb2\xdf", "\xb1\xb2\xdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -502,15 +512,21 @@ TEST(HolidayOutput, ControlBytesInNamesAreShownAsQuestionMarks)
         env.rovi = dir.path().c_str();
         const std::string field = std::string(16 - c.shown.size(), ' ') + c.shown;
         const std::string blank(21, ' ');
-        const RunResult plain = run_rovi({"-d", "2", "89"}, on(1989, 12, 30), env);
         const std::string plain_row = "      " + blank + "  " + " 2/ 3" + field + "  " + blank + "  ";
-        const RunResult colour = run_rovi({"2", "89"}, on(1989, 12, 30), env);
         const std::string colour_row = "      " + blank + "  \x1b[31;7m 2/ 3\x1b[m" + field + "  " + blank + "  ";
-        for (const auto& [out, row] : {std::pair{plain.out, plain_row}, std::pair{colour.out, colour_row}}) {
-            const std::vector<std::string> lines = split_lines(out);
-            EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << visible(out);
-            for (const char ch : out)
-                EXPECT_FALSE(ch != '\x1b' && ch != '\n' && (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f));
+        for (const char* charset : {"sjis", "utf-8"}) {
+            SCOPED_TRACE(charset);
+            env.rovi_charset = charset;
+            const bool utf8 = std::string(charset) == "utf-8";
+            auto as_written = [utf8](const std::string& text) { return utf8 ? utf8_from_sjis(text) : text; };
+            const RunResult plain = run_rovi({"-d", "2", "89"}, on(1989, 12, 30), env);
+            const RunResult colour = run_rovi({"2", "89"}, on(1989, 12, 30), env);
+            for (const auto& [out, row] : {std::pair{plain.out, plain_row}, std::pair{colour.out, colour_row}}) {
+                const std::vector<std::string> lines = split_lines(out);
+                EXPECT_NE(std::find(lines.begin(), lines.end(), as_written(row)), lines.end()) << visible(out);
+            }
+            const RunResult query = run_rovi({"-q1989-02-03"}, on(1989, 12, 30), env);
+            EXPECT_EQ(query.out, as_written("1989-02-03 " + c.shown + "\n"));
         }
     }
 }

@@ -56,12 +56,15 @@ check "10 MB table" 0 env ROVI="$work/big" "$rovi" -d 12 89
 grep -q -F "$(printf '12/22%16s' eve)" out || fail "10 MB table: the holiday after the 10 MB was not listed"
 is_plain_calendar || fail "10 MB table: no calendar"
 
-# 10 MB in one line: read in pieces of 255 bytes, each a line of its own.
+# 10 MB in one line: read in pieces of 255 bytes, each a line of its own,
+# 41,121 bad lines in all.
 mkdir oneline
 perl -e 'print "x" x 10485760' >oneline/rovitab
 check "10 MB line" 0 env ROVI="$work/oneline" "$rovi" -d 12 89
-[ "$(wc -l <err)" -eq 41121 ] || fail "10 MB line: $(wc -l <err) diagnostics, expected 41121 (one per 255 bytes)"
-[ "$(tail -1 err)" = "rovitab, line 41121 : bad month." ] || fail "10 MB line: last diagnostic '$(tail -1 err)'"
+# The first 100 are named, the other 41021 counted.
+[ "$(wc -l <err)" -eq 101 ] || fail "10 MB line: $(wc -l <err) lines on standard error, expected 101"
+[ "$(sed -n 100p err)" = "rovitab, line 100 : bad month." ] || fail "10 MB line: 100th diagnostic '$(sed -n 100p err)'"
+[ "$(tail -1 err)" = "rovitab: 41021 more bad lines not shown." ] || fail "10 MB line: last line '$(tail -1 err)'"
 same_as "10 MB line" no-table.out
 
 # A table that is a directory reads as no table, silently.
@@ -128,10 +131,14 @@ if [ "$(id -u)" -eq 0 ]; then
     fi
 fi
 if [ "${as_other[0]-}" != skip ]; then
+    # Each is named with its reason; the calendar still prints, and -q,
+    # whose answer may be wrong, ends with status 2.
     for dir in unreadable locked; do
         check "$dir table" 0 "${as_other[@]}" env ROVI="$work/$dir" "$rovi" -d 12 89
-        no_stderr "$dir table"
+        [ "$(cat err)" = "rovi: $work/$dir/rovitab: Permission denied" ] || fail "$dir table: standard error was '$(cat err)'"
         same_as "$dir table" no-table.out
+        check "$dir table, -q" 2 "${as_other[@]}" env ROVI="$work/$dir" "$rovi" -q1989-11-03
+        [ -s out ] && fail "$dir table, -q: something on standard output"
     done
 fi
 

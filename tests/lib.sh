@@ -6,7 +6,8 @@ rovi=$(realpath "$1")
 tests=$(realpath "$2")
 failures=0
 work=$(mktemp -d)
-trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
+lower=
+trap 'chmod -R u+rwx "$work"; rm -rf "$work"; [ -z "$lower" ] || rm -rf "$lower"' EXIT
 cd "$work" || exit 1
 
 # A sanitizer report ends the program with status 86, which rovi never uses.
@@ -24,6 +25,22 @@ mkdir "$HOME"
 command -v faketime >/dev/null || { echo "faketime is not installed (Debian package faketime)"; exit 1; }
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# make_lower_dir: sets lower to a fresh directory whose path is all lower
+# case, for -p, which lower-cases its argument; under /tmp, since TMPDIR and
+# mktemp's names may hold capitals.  It goes when the test ends.
+make_lower_dir() {
+    local name
+    for _ in 1 2 3 4 5 6 7 8; do
+        name=/tmp/rovi-test-$(LC_ALL=C tr -dc a-z0-9 </dev/urandom | head -c 12)
+        if mkdir -m 700 "$name" 2>/dev/null; then
+            lower=$name
+            return 0
+        fi
+    done
+    echo "cannot make a lower-case temporary directory"
+    exit 1
+}
 
 # check NAME EXPECTED-STATUS COMMAND...: runs the command with its output in
 # out and err, and fails on a sanitizer report or another status.

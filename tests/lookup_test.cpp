@@ -1,13 +1,18 @@
 // Where the table is found: -p, else ROVI, else ./rovitab, the user's own
 // table and the system's, the first that opens; and what is no table.
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "holidays/file.h"
 #include "support.h"
 
 namespace {
@@ -137,6 +142,16 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         {"a link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
         {"a link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
         {"a dangling link", [](const std::string& path) { std::filesystem::create_symlink("/nonexistent", path); }},
+        {"a socket", [](const std::string& path) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(fd, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             ASSERT_LT(path.size(), sizeof address.sun_path);
+             std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+             EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ::close(fd);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,6 +173,17 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         const RunResult named = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
         EXPECT_EQ(named.status, 1);
         EXPECT_EQ(named.out, "");
+        EXPECT_EQ(named.err, "");
+
+        // As the system's table, the last place, it leaves none.
+        std::filesystem::remove(p.system + "/rovitab");
+        c.make(p.system + "/rovitab");
+        env.rovi = nullptr;
+        env.xdg_config_home = nullptr;
+        const RunResult last = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        EXPECT_EQ(last.status, 1);
+        EXPECT_EQ(last.out, "");
+        EXPECT_EQ(last.err, "");
     }
 }
 
@@ -202,4 +228,123 @@ TEST(TableFile, ReadingStopsAfterSixteenMebibytes)
         EXPECT_EQ(r.out, "2026-12-24 eve\n");
         EXPECT_EQ(r.err, c.err);
     }
+}
+
+// At most 100 bad lines are named in a run; the rest are counted on one line
+// at the end.  What is said of the whole table is no bad line and is said
+// as well.
+TEST(TableFile, AtMostAHundredBadLinesAreNamed)
+{
+    auto named = [](int first, int last) {
+        std::string lines;
+        for (int i = first; i <= last; ++i)
+            lines += "rovitab, line " + std::to_string(i) + " : bad month.\n";
+        return lines;
+    };
+    const std::string too_long = " : table too long; the rest is not read.\n";
+    struct Case {
+        const char* what;
+        int bad_lines;
+        bool oversize;  // the file goes on past 16 MiB
+        std::string err;
+    };
+    const Case cases[] = {
+        {"99 bad lines", 99, false, named(1, 99)},
+        {"100 bad lines, all named", 100, false, named(1, 100)},
+        {"101 bad lines", 101, false, named(1, 100) + "rovitab: 1 more bad line not shown.\n"},
+        {"200 bad lines", 200, false, named(1, 100) + "rovitab: 100 more bad lines not shown.\n"},
+        // 101 bad lines and a holiday, 418 bytes, then NUL bytes up to
+        // 16 MiB, which end no line: 65,792 pieces of up to 255 bytes.
+        {"101 bad lines in a table too long", 101, true,
+         named(1, 100) + "rovitab, line " + std::to_string(101 + 1 + 65792 + 1) + too_long +
+             "rovitab: 1 more bad line not shown.\n"},
+    };
+    TempDir dir;
+    Environment env;
+    env.rovi = dir.path().c_str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int i = 0; i < c.bad_lines; ++i)
+            text += "0 5\n";
+        text += "12 24 * eve n\n";
+        if (c.oversize)
+            text.resize(16 * 1024 * 1024 + 1, '\0');
+        dir.write("rovitab", text);
+        for (const char* mode : {"-q2026-12-24", "2026"}) {
+            SCOPED_TRACE(mode);
+            const RunResult r = run_rovi({mode}, on(2026, 1, 1), env);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, c.err);
+        }
+    }
+}
+
+// A load whose diagnostics were already reported says nothing, and does not
+// count them again.
+TEST(TableFile, AMutedLoadSaysNothing)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += "0 5\n";
+    dir.write("rovitab", text);
+    TableSettings settings;
+    settings.places.dir_given = true;
+    settings.places.dir = TableDir{dir.path().c_str(), dir.path().size(), false};
+    const auto buffer = std::make_unique<ReadBuffer>();
+    const auto holidays = std::make_unique<Holidays>();
+    std::string err;
+    ErrorStream stream;
+    stream.writer = string_writer(err);
+    TableDiagnostics diagnostics{stream};
+    const MonthWindow window{126, 1, 126, 12};
+    load_holiday_table(settings, window, diagnostics, *buffer, *holidays);
+    diagnostics.muted = true;
+    load_holiday_table(settings, window, diagnostics, *buffer, *holidays);
+    report_unshown_lines(diagnostics);
+    err_flush(stream);
+    const std::vector<std::string> lines = split_lines(err);
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[99], "rovitab, line 100 : bad month.");
+    EXPECT_EQ(lines[100], "rovitab: 50 more bad lines not shown.");
+}
+
+// A UTF-8 table cut by the 16 MiB limit in the middle of a character is
+// still UTF-8; the part of the character before the limit is dropped.
+TEST(TableFile, ACharacterCutByTheLimitIsDropped)
+{
+    const size_t limit = 16 * 1024 * 1024;
+    const std::string first = "12 24 * 聖夜 n\n";
+    const std::string last = "12 25 * ";  // then 漢, whose first byte is the last one read
+    const std::string filler = "# " + std::string(60, 'x') + "\n";  // 63 bytes
+    const size_t rest = limit - 1 - first.size() - last.size();
+    const size_t fillers = rest / filler.size();
+    std::string text = first;
+    text.reserve(limit + 16);
+    // One comment line longer than the rest takes up what the others leave.
+    std::string longer(filler.size() + rest % filler.size(), 'y');
+    longer.front() = '#';
+    longer.back() = '\n';
+    text += longer;
+    for (size_t i = 1; i < fillers; ++i)
+        text += filler;
+    text += last + "漢\n";
+    ASSERT_EQ(text.size(), limit + 3);
+    ASSERT_EQ(text.substr(limit - 1, 3), "漢");
+
+    TempDir dir;
+    dir.write("rovitab", text);
+    Environment env;
+    env.rovi = dir.path().c_str();
+    env.rovi_charset = "utf-8";
+    const std::string too_long =
+        "rovitab, line " + std::to_string(1 + fillers + 1 + 1) + " : table too long; the rest is not read.\n";
+    const RunResult eve = run_rovi({"-q2026-12-24"}, on(2026, 1, 1), env);
+    EXPECT_EQ(eve.out, "2026-12-24 聖夜\n");
+    EXPECT_EQ(eve.err, too_long);
+    const RunResult cut = run_rovi({"-q2026-12-25"}, on(2026, 1, 1), env);
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.out, "2026-12-25\n");
+    EXPECT_EQ(cut.err, too_long);
 }

@@ -3,7 +3,8 @@
 # formatters, it names the version being built, it quotes the usage text,
 # its options are the ones rovi takes, it names every variable rovi reads,
 # and its list of table diagnostics is exactly the set of messages rovi
-# prints, word for word.
+# prints, word for word, with the forms of the lines about the table as a
+# whole.
 # Usage: man_test.sh ROVI_BINARY SOURCE_DIR VERSION
 set -u
 rovi=$(realpath "$1")
@@ -130,6 +131,29 @@ if [ "$documented" != "$expected" ]; then
     fail "the page's diagnostics differ from rovi's messages:
 $(diff <(echo "$expected") <(echo "$documented") | sed -n 's/^</  printed, not documented:/p; s/^>/  documented, never printed:/p')"
 fi
+
+# The lines the Diagnostics section gives as forms (.BI, with the parts that
+# vary in italics): each as rovi prints it, and no other.  A form reads as a
+# pattern with its quoted parts as they stand and N, PATH and REASON as what
+# fills them.
+mkdir -p "$work/many" "$work/mem"
+printf '0 0\n%.0s' $(seq 200) >"$work/many/rovitab"
+ln -s /proc/self/mem "$work/mem/rovitab"  # a regular file whose reading fails
+ROVI="$work/many" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
+printed_forms=("$(tail -1 "$work/err")")
+ROVI="$work/mem" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
+printed_forms+=("$(cat "$work/err")")
+documented_forms=$(sed -n '/^\.SS Diagnostics/,/^\.S[SH] [^D]/p' "$page" | grep -A1 '^\.TP' | sed -n 's/^\.BI //p')
+[ "$(wc -l <<<"$documented_forms")" -eq ${#printed_forms[@]} ] ||
+    fail "the page gives the forms '$documented_forms', rovi prints ${#printed_forms[@]} such lines"
+for line in "${printed_forms[@]}"; do
+    matched=
+    while IFS= read -r form; do
+        pattern=$(sed -e 's/[.]/[.]/g; s/" N "/[0-9]+/g; s/" PATH "/.+/g; s/" REASON$/.+/; s/"//g' -e 's/^/^/; s/$/$/' <<<"$form")
+        grep -q -E "$pattern" <<<"$line" && matched=$form
+    done <<<"$documented_forms"
+    [ -n "$matched" ] || fail "rovi printed '$line', which no form in the page's Diagnostics gives"
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures manual-page check(s) failed"

@@ -138,6 +138,35 @@ TEST(Charset, UnknownValueIsNamedOnceAndShiftJisWritten)
     EXPECT_NE(lines[0].find("\"latin1\""), std::string::npos) << lines[0];
 }
 
+// The unknown value is repeated as printable ASCII alone, every other byte
+// "?", and cut with "..." so that its line fits 80 columns.
+TEST(Charset, UnknownValueIsShownAsPrintableAsciiWithinEightyColumns)
+{
+    const struct {
+        const char* what;
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {"0x9B, which some terminals take for CSI", "\x9b" "2J", "?2J"},
+        {"0x80 and 0xFF", "a\x80\xff" "b", "a??b"},
+        {"a Shift-JIS character", sjis("漢"), "??"},
+        {"a lead byte at the end", "x\x82", "x?"},
+        {"29 bytes fit", std::string(29, 'a'), std::string(29, 'a')},
+        {"30 bytes are cut", std::string(30, 'a'), std::string(26, 'a') + "..."},
+        {"200 bytes are cut", std::string(200, '\x9b'), std::string(26, '?') + "..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Env env{"/nonexistent"};
+        env.charset = c.value.c_str();
+        const RunResult r = run_with({"5", "2019"}, env);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "rovi: ROVI_CHARSET \"" + c.shown + "\" is unknown; writing Shift-JIS\n");
+        for (const std::string& line : split_lines(r.err))
+            EXPECT_LE(line.size(), 80u) << line;
+    }
+}
+
 // UTF-8 output is the Shift-JIS output converted, byte for byte, whichever
 // form the table is kept in.
 TEST(Charset, Utf8OutputIsTheShiftJisOutputConverted)
@@ -159,14 +188,59 @@ TEST(Charset, Utf8OutputIsTheShiftJisOutputConverted)
     }
 }
 
-TEST(Charset, ShiftJisTableAndItsUtf8CopyReadAlike)
+// A table is read in its own encoding, whatever rovi writes: the same table
+// kept in Shift-JIS, in UTF-8 and in UTF-8 after a byte-order mark gives the
+// same calendar and the same -q lines in both output character sets.
+TEST(Charset, ATableIsReadInItsOwnEncoding)
 {
-    // In Shift-JIS mode a UTF-8 table is read as the bytes it is: its names
-    // differ, the rest holds.
-    const RunResult sjis_table = run_with({"-d", "1990"}, Env{tables + "japanese"});
-    const RunResult utf8_table = run_with({"-d", "1990"}, Env{tables + "japanese-utf8"});
-    EXPECT_NE(sjis_table.out, utf8_table.out);
-    EXPECT_NE(utf8_table.out.find("\xe5\x85\x83\xe6\x97\xa5"), std::string::npos);  // 元日 as UTF-8 bytes
+    const std::string text = "@japan\n@era 119 5 令和\n12 20 * 誕生日 n 3\n* 25 * 給料日 n 2\n7 7 126 七夕の会\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } forms[] = {{"Shift-JIS", sjis(text)}, {"UTF-8", text}, {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + text}};
+    for (const char* charset : {"sjis", "utf-8"}) {
+        SCOPED_TRACE(charset);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"2026"}, {"-d1", "2026"}, {"-q2026-07-07"}}) {
+            SCOPED_TRACE(args.front());
+            std::string first;
+            for (const auto& form : forms) {
+                SCOPED_TRACE(form.what);
+                TempDir dir;
+                dir.write("rovitab", form.bytes);
+                Env env{dir.path()};
+                env.charset = charset;
+                const RunResult r = run_with(args, env);
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.err, "");
+                if (first.empty())
+                    first = r.out;
+                else
+                    EXPECT_TRUE(same_bytes(first, r.out));
+            }
+            // The names of one's own are there, and the era's in the
+            // header, in the output's encoding.
+            const bool in_sjis = std::string(charset) == "sjis";
+            EXPECT_NE(first.find(in_sjis ? sjis("七夕の会") : "七夕の会"), std::string::npos) << visible(first);
+            if (args.front() != "-q2026-07-07") {
+                EXPECT_NE(first.find(in_sjis ? sjis("令和8") : "令和8"), std::string::npos) << visible(first);
+            }
+        }
+    }
+}
+
+// A table of ASCII alone is Shift-JIS text as it always was, in both output
+// character sets.
+TEST(Charset, AnAsciiTableReadsAsBefore)
+{
+    const std::string golden = read_test_file("golden/plain-12-89-holidays.out");
+    for (const char* charset : {"sjis", "utf-8"}) {
+        SCOPED_TRACE(charset);
+        Env env{tables + "four-holidays"};
+        env.charset = charset;
+        const RunResult r = run_rovi({"-d", "12", "89"}, on(1989, 12, 30), env.get());
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(same_bytes(std::string(charset) == "sjis" ? golden : utf8_from_sjis(golden), r.out));
+    }
 }
 
 struct Utf8TableCase {
@@ -200,13 +274,15 @@ TEST(Charset, Utf8TablesKeepEveryRuleOfShiftJisTables)
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.write("rovitab", c.table);
-        Env env{dir.path()};
-        env.charset = "utf8";
-        const RunResult r = run_with({"-d", "5", "2019"}, env);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, c.err);
-        if (!c.listed.empty()) {
-            EXPECT_NE(r.out.find(c.listed), std::string::npos) << r.out;
+        for (const char* charset : {"utf8", "sjis"}) {
+            SCOPED_TRACE(charset);
+            Env env{dir.path()};
+            env.charset = charset;
+            const RunResult r = run_with({"-d", "5", "2019"}, env);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, c.err);
+            const std::string listed = std::string(charset) == "sjis" ? sjis(c.listed) : c.listed;
+            EXPECT_NE(r.out.find(listed), std::string::npos) << visible(r.out);
         }
     }
 }

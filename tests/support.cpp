@@ -44,10 +44,12 @@ Holidays read_table_text(const std::string& bytes, const MonthWindow& window, st
     const auto buffer = std::make_unique<ReadBuffer>();
     ErrorStream stream;
     stream.writer = string_writer(err);
-    const TableInput in{table_window(window), stream, *buffer};
+    TableDiagnostics diagnostics{stream};
+    const TableInput in{table_window(window), diagnostics, *buffer};
     Holidays out;
     begin_table(out);
     read_table_bytes(in, bytes.data(), bytes.size(), out);
+    report_unshown_lines(diagnostics);
     err_flush(stream);
     return out;
 }

@@ -190,7 +190,6 @@ Settled settle_settings(Settings& s, const Environment& env, const Date& today, 
     else if (s.day_list && s.mode == Mode::query)
         s.mode = Mode::day_line;
     s.charset = output_charset(env, err);
-    s.table.utf8 = s.charset == Charset::utf8;
     s.view = view_of(s);
     return Settled::ok;
 }
@@ -201,9 +200,12 @@ Charset output_charset(const Environment& env, ErrorStream& err)
         const Charset charset = charset_named(env.rovi_charset);
         if (charset != Charset::unknown)
             return charset;
-        err_put(err, "rovi: ROVI_CHARSET \"");
-        err_put_shown(err, env.rovi_charset);
-        err_put(err, "\" is unknown; writing Shift-JIS\n");
+        // The value is cut so that the line fits 80 columns.
+        static constexpr char before[] = "rovi: ROVI_CHARSET \"";
+        static constexpr char after[] = "\" is unknown; writing Shift-JIS\n";
+        err_put(err, before);
+        err_put_fitted(err, env.rovi_charset, 80 - (sizeof before - 1) - (sizeof after - 2));
+        err_put(err, after);
         return Charset::shift_jis;
     }
     // Terminal, pipe and file alike: what a UTF-8 locale reads is UTF-8.

@@ -39,54 +39,70 @@ int show_help(RunBuffers& b)
 }
 
 // --version: the version, and the table and character set a run would use.
-int show_version(const Settings& s, RunBuffers& b)
+// A table that cannot be read is reported as a run would report it, since
+// the table named is then the one a run would go on to; the status stays 0,
+// as --version answers about rovi and not about a day.
+int show_version(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     char path[table_path_capacity];
-    const bool found = find_table(s.table.places, path);
-    char line[64 + table_path_capacity];
-    const int n = std::snprintf(line, sizeof line, "rovi %s\ntable: ", ROVI_VERSION);
-    put(b.out, line, static_cast<size_t>(n));
-    if (found) {
-        const size_t length = std::strlen(path);
-        put(b.out, line, static_cast<size_t>(copy_shown(line, path, length) - line));
-    } else {
-        put(b.out, "none", 4);
-    }
+    TableStatus unused = TableStatus::ok;
+    const bool found = find_table(s.table.places, path, d, unused);
     const char* charset = s.charset == Charset::utf8 ? "; charset: UTF-8\n" : "; charset: Shift-JIS\n";
+    // The path is cut so that the line fits 80 columns.
+    constexpr size_t path_width = 80 - (sizeof "table: " - 1) - (sizeof "; charset: Shift-JIS" - 1);
+    char line[64 + path_width];
+    int n = std::snprintf(line, sizeof line, "rovi %s\ntable: ", ROVI_VERSION);
+    put(b.out, line, static_cast<size_t>(n));
+    if (found)
+        put(b.out, line, copy_fitted(line, path, std::strlen(path), path_width));
+    else
+        put(b.out, "none", 4);
     put(b.out, charset, std::strlen(charset));
     return 0;
 }
 
-void load_table(const Settings& s, RunBuffers& b)
+TableStatus load_table(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    load_holiday_table(s.table, s.view.window, b.err, b.table, b.holidays);
+    return load_holiday_table(s.table, s.view.window, d, b.table, b.holidays);
+}
+
+// The status of a mode that answers a question from the table: 2 when the
+// table could not be read, since the answer may then be wrong; else 0 for
+// yes and 1 for no.
+int answer_status(TableStatus table, bool yes)
+{
+    if (table == TableStatus::unreadable)
+        return 2;
+    return yes ? 0 : 1;
 }
 
 // -q: the entries on the date; 0 when there is one, else 1.
-int answer_query(const Settings& s, RunBuffers& b)
+int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    load_table(s, b);
-    return print_day_entries(b.out, b.holidays, s.query_day) ? 0 : 1;
+    const TableStatus table = load_table(s, b, d);
+    return answer_status(table, print_day_entries(b.out, b.holidays, s.query_day));
 }
 
 // -k with -q: the date's line of the day list, with -q's status.
-int answer_query_day_line(const Settings& s, RunBuffers& b)
+int answer_query_day_line(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    load_table(s, b);
+    const TableStatus table = load_table(s, b, d);
     print_day_line(b.out, s.display, b.holidays, s.query_day);
-    return is_day_off(b.holidays.table, s.query_day) ? 0 : 1;
+    return answer_status(table, is_day_off(b.holidays.table, s.query_day));
 }
 
-int show_day_list(const Settings& s, RunBuffers& b)
+int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    load_table(s, b);
+    load_table(s, b, d);
     print_day_list(b.out, s.display, s.view, b.holidays);
     return 0;
 }
 
-int show_calendar(const Settings& s, RunBuffers& b)
+// The calendar is shown whatever the table gave: what could be read of it,
+// with the reason for the rest on standard error.
+int show_calendar(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    load_table(s, b);
+    load_table(s, b, d);
     print_calendar(b.out, s.display, s.view, b.holidays);
     return 0;
 }
@@ -131,14 +147,16 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
     case Settled::bad_query_date:
         return report_failure(b.err, "-q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31");
     }
+    TableDiagnostics diagnostics{b.err};
     int status = 0;
     switch (s.mode) {
     case Mode::help: status = show_help(b); break;
-    case Mode::version: status = show_version(s, b); break;
-    case Mode::query: status = answer_query(s, b); break;
-    case Mode::calendar: status = show_calendar(s, b); break;
-    case Mode::day_list: status = show_day_list(s, b); break;
-    case Mode::day_line: status = answer_query_day_line(s, b); break;
+    case Mode::version: status = show_version(s, b, diagnostics); break;
+    case Mode::query: status = answer_query(s, b, diagnostics); break;
+    case Mode::calendar: status = show_calendar(s, b, diagnostics); break;
+    case Mode::day_list: status = show_day_list(s, b, diagnostics); break;
+    case Mode::day_line: status = answer_query_day_line(s, b, diagnostics); break;
     }
+    report_unshown_lines(diagnostics);
     return write_output(s, b, out, status);
 }

@@ -13,12 +13,13 @@
 namespace {
 
 // A table file read through a budget of `table_byte_limit` bytes.  A read
-// error (a directory named rovitab, a device gone away) ends the table
-// where it stands, like the end of the file.
+// error ends the table where it stands, like the end of the file, and is
+// kept to be reported: what was read before it stays.
 struct LimitedFile {
     int fd;
     size_t left = table_byte_limit;
     bool cut = false;  // the file went on past the limit
+    int error = 0;     // errno of a failed read
 };
 
 size_t read_some(LimitedFile& f, char* buffer, size_t capacity)
@@ -37,8 +38,10 @@ size_t read_some(LimitedFile& f, char* buffer, size_t capacity)
             f.left -= static_cast<size_t>(n);
             return static_cast<size_t>(n);
         }
-        if (errno != EINTR)
+        if (errno != EINTR) {
+            f.error = errno;
             return 0;
+        }
     }
 }
 
@@ -82,15 +85,21 @@ void check_utf8(Utf8Check& c, const unsigned char* p, size_t size)
     }
 }
 
-// Whether the file, up to its end, its 0x1A byte or the byte limit, is
-// UTF-8; leaves the file at its start again.  A file that cannot be rewound
-// is not UTF-8.
-bool file_is_utf8(int fd, char (&buffer)[sizeof ReadBuffer::raw])
+// How a table file's text is kept: UTF-8 when the whole file, up to its
+// end, its 0x1A byte or the byte limit, is UTF-8 and it starts with a
+// byte-order mark or holds a byte above 0x7F; else Shift-JIS, which plain
+// ASCII is too.  A character cut by the limit is no fault, since the reader
+// drops it.  Leaves the file at its start again, or says it cannot.
+enum class Encoding { shift_jis, utf8, unrewound };
+
+Encoding file_encoding(LimitedFile& file, char (&buffer)[sizeof ReadBuffer::raw])
 {
     Utf8Check check;
-    LimitedFile f{fd};
+    LimitedFile f{file.fd};
     bool ended = false;
-    while (!ended && check.valid) {
+    bool beyond_ascii = false;
+    bool mark = false;
+    for (bool first = true; !ended && check.valid; first = false) {
         size_t n = read_some(f, buffer, sizeof buffer);
         if (n == 0)
             break;
@@ -98,9 +107,18 @@ bool file_is_utf8(int fd, char (&buffer)[sizeof ReadBuffer::raw])
             n = static_cast<size_t>(static_cast<const char*>(eof) - buffer);
             ended = true;
         }
+        mark = mark || (first && n >= 3 && std::memcmp(buffer, "\xef\xbb\xbf", 3) == 0);
+        for (size_t i = 0; i < n && !beyond_ascii; ++i)
+            beyond_ascii = static_cast<unsigned char>(buffer[i]) > 0x7f;
         check_utf8(check, reinterpret_cast<const unsigned char*>(buffer), n);
     }
-    return ::lseek(fd, 0, SEEK_SET) == 0 && check.valid && check.pending == 0;
+    file.error = f.error;
+    if (::lseek(file.fd, 0, SEEK_SET) != 0) {
+        file.error = errno;
+        return Encoding::unrewound;
+    }
+    const bool whole = check.valid && (check.pending == 0 || (f.cut && !ended));
+    return f.error == 0 && whole && (mark || beyond_ascii) ? Encoding::utf8 : Encoding::shift_jis;
 }
 
 size_t sequence_length(unsigned char lead)
@@ -144,9 +162,13 @@ size_t convert_some(Utf8Source& s, char* buffer, size_t capacity, size_t& n)
     while (size > 0) {
         if (iconv(s.cd, &from, &size, &to, &to_left) != static_cast<size_t>(-1))
             break;
-        if (errno == EINVAL && n > 0 && size < sizeof s.carry) {
-            std::memcpy(s.carry, from, size);
-            s.carried = size;
+        if (errno == EINVAL && size < sizeof s.carry) {
+            // A character the next read completes; at the end only the
+            // byte limit can have cut one, and it is dropped.
+            if (n > 0) {
+                std::memcpy(s.carry, from, size);
+                s.carried = size;
+            }
             break;
         }
         if (to_left == 0)
@@ -219,74 +241,149 @@ bool table_path(const TableDir& given, char* path, size_t capacity)
     return true;
 }
 
-int open_table(const char* path)
+namespace {
+
+constexpr bool is_absent(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// The same file as `seen`: still a regular file, on the same device and
+// inode, so that nothing swapped in between the look and the open is read.
+bool same_regular_file(int fd, const struct stat& seen)
 {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino;
+}
+
+// One place of the lookup: the descriptor of its table, or -1 when it has
+// none; one that cannot be opened is reported and marks the load.
+int try_place(const char* path, TableDiagnostics& d, TableStatus& status)
+{
+    int error = 0;
+    const int fd = open_table(path, error);
+    if (fd < 0 && error != 0) {
+        report_unreadable_table(d, path, error);
+        status = TableStatus::unreadable;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int open_table(const char* path, int& error)
+{
+    error = 0;
+    struct stat seen;
+    if (::stat(path, &seen) != 0) {
+        error = is_absent(errno) ? 0 : errno;
+        return -1;
+    }
+    if (!S_ISREG(seen.st_mode))
+        return -1;
     int fd;
     do
         fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+    if (fd < 0) {
+        error = is_absent(errno) ? 0 : errno;
         return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    }
+    if (!same_regular_file(fd, seen)) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-int open_first_table(const TablePlaces& places, char (&path)[table_path_capacity])
+void report_unreadable_table(TableDiagnostics& d, const char* path, int error)
 {
-    if (places.dir_given) {
-        if (!table_path(places.dir, path, sizeof path))
-            return -1;
-        return open_table(path);
-    }
+    if (d.muted)
+        return;
+    constexpr size_t line_width = 80;
+    constexpr size_t frame = sizeof "rovi: " - 1 + sizeof ": " - 1;
+    constexpr size_t path_width_min = 20;
+    const char* reason = std::strerror(error);
+    const size_t reason_length = std::strlen(reason);
+    const size_t reason_width = reason_length < line_width - frame - path_width_min ? reason_length
+                                                                                    : line_width - frame - path_width_min;
+    err_put(d.err, "rovi: ");
+    err_put_fitted(d.err, path, line_width - frame - reason_width);
+    err_put(d.err, ": ");
+    err_put_fitted(d.err, reason, reason_width);
+    err_put(d.err, "\n");
+}
+
+int open_first_table(const TablePlaces& places, char (&path)[table_path_capacity], TableDiagnostics& d,
+                     TableStatus& status)
+{
+    if (places.dir_given)
+        return table_path(places.dir, path, sizeof path) ? try_place(path, d, status) : -1;
     if (table_path(TableDir{}, path, sizeof path)) {
-        if (const int fd = open_table(path); fd >= 0)
+        if (const int fd = try_place(path, d, status); fd >= 0)
             return fd;
     }
     if (user_table_path(places, path)) {
-        if (const int fd = open_table(path); fd >= 0)
+        if (const int fd = try_place(path, d, status); fd >= 0)
             return fd;
     }
     if (places.system_dir != nullptr && join(places.system_dir, "rovitab", path))
-        return open_table(path);
+        return try_place(path, d, status);
     return -1;
 }
 
-bool find_table(const TablePlaces& places, char (&path)[table_path_capacity])
+bool find_table(const TablePlaces& places, char (&path)[table_path_capacity], TableDiagnostics& d,
+                TableStatus& status)
 {
-    const int fd = open_first_table(places, path);
+    const int fd = open_first_table(places, path, d, status);
     if (fd < 0)
         return false;
     ::close(fd);
     return true;
 }
 
-void load_holiday_table(const TableSettings& settings, const MonthWindow& window, ErrorStream& err,
-                        ReadBuffer& buffer, Holidays& out)
+namespace {
+
+// Reads an open table to its end, as UTF-8 or as Shift-JIS by its text;
+// returns the number the next line would have.
+long long read_table_file(LimitedFile& file, const MonthWindow& window, TableDiagnostics& d, ReadBuffer& buffer,
+                          Holidays& out)
+{
+    const Encoding encoding = file_encoding(file, buffer.raw);
+    if (encoding == Encoding::unrewound)
+        return 1;
+    // A read error while the text was looked at is tried again, as
+    // Shift-JIS; what can be read then is kept.
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    if (encoding == Encoding::utf8)
+        cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        const TableInput in{table_window(window), d, buffer, false};
+        return read_table(in, ByteSource{fill_from_file, &file}, out);
+    }
+    Utf8Source source{file, cd, buffer.raw, true, {}, 0};
+    const TableInput in{table_window(window), d, buffer, true};
+    const long long next_line = read_table(in, ByteSource{fill_from_utf8, &source}, out);
+    iconv_close(cd);
+    return next_line;
+}
+
+}  // namespace
+
+TableStatus load_holiday_table(const TableSettings& settings, const MonthWindow& window, TableDiagnostics& d,
+                               ReadBuffer& buffer, Holidays& out)
 {
     begin_table(out);
+    TableStatus status = TableStatus::ok;
     char path[table_path_capacity];
-    const int fd = open_first_table(settings.places, path);
+    const int fd = open_first_table(settings.places, path, d, status);
     if (fd < 0)
-        return;
+        return status;
     LimitedFile file{fd};
-    long long next_line;
-    iconv_t cd = reinterpret_cast<iconv_t>(-1);
-    if (settings.utf8 && file_is_utf8(fd, buffer.raw))
-        cd = iconv_open("CP932", "UTF-8");
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
-        Utf8Source source{file, cd, buffer.raw, true, {}, 0};
-        const TableInput in{table_window(window), err, buffer, true};
-        next_line = read_table(in, ByteSource{fill_from_utf8, &source}, out);
-        iconv_close(cd);
-    } else {
-        const TableInput in{table_window(window), err, buffer, false};
-        next_line = read_table(in, ByteSource{fill_from_file, &file}, out);
-    }
+    const long long next_line = read_table_file(file, window, d, buffer, out);
     ::close(fd);
     if (file.cut && out.table.count < HolidayTable::capacity)
-        report_table_error(err, next_line, "table too long; the rest is not read");
+        report_table_note(d, next_line, "table too long; the rest is not read");
+    if (file.error != 0) {
+        report_unreadable_table(d, path, file.error);
+        status = TableStatus::unreadable;
+    }
+    return status;
 }

@@ -86,7 +86,7 @@ size_t read_block(Reading& r, const char* text, long long& line)
             if (*t == '@')
                 break;
             if (const char* message = holiday_entry(r, tokens, t))
-                report_table_error(r.in.err, line + 1, message);
+                report_table_error(r.in.diagnostics, line + 1, message);
         }
         ++line;
         before = upto << 1 | 1;

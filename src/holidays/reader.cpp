@@ -58,7 +58,7 @@ void era_directive(Reading& r, const char* lowered, const char* original, const 
     n = n ? next_token(p) : 0;
     const char* name = original + (p - lowered);
     if (n == 0 || month < 1 || month > 12 || !add_era(r.out.eras, year, month, name, static_cast<int>(n)))
-        report_table_error(r.in.err, line, "bad @era");
+        report_table_error(r.in.diagnostics, line, "bad @era");
 }
 
 // @japan: every day off in Japan in the months on display, each an entry
@@ -67,7 +67,7 @@ void era_directive(Reading& r, const char* lowered, const char* original, const 
 void japan_directive(Reading& r, const char* rest, long long line)
 {
     if (next_token(rest) != 0 || r.japan_added) {
-        report_table_error(r.in.err, line, "bad @japan");
+        report_table_error(r.in.diagnostics, line, "bad @japan");
         return;
     }
     r.japan_added = true;
@@ -95,7 +95,7 @@ void colour_directive(Reading& r, const char* keyword, size_t keyword_length, co
     const size_t value_length = next_token(rest);
     const int16_t value = value_length ? read_number(rest) : 0;
     if (value < 1 || value > 7) {
-        report_table_error(r.in.err, line, "bad @colour");
+        report_table_error(r.in.diagnostics, line, "bad @colour");
         return;
     }
     // Only the first three letters of the keyword count.
@@ -107,7 +107,7 @@ void colour_directive(Reading& r, const char* keyword, size_t keyword_length, co
         c.holiday = value;
     } else if (names("sat")) {
         if (value == c.sunday || value == c.holiday)
-            report_table_error(r.in.err, line, "@sat must not be same as @sun or @hol");
+            report_table_error(r.in.diagnostics, line, "@sat must not be same as @sun or @hol");
         else
             c.saturday = value;
     }
@@ -158,11 +158,11 @@ void handle_piece(Reading& r, char* piece, long long line)
     if (*first == '\0')
         return;
     if (r.in.from_utf8 && std::memchr(piece, bad_character_mark, length) != nullptr)
-        report_table_error(r.in.err, line, "bad character");
+        report_table_error(r.in.diagnostics, line, "bad character");
     else if (*first == '@')
         directive(r, piece, length, first, line);
     else if (const char* message = holiday_entry_line(r, first))
-        report_table_error(r.in.err, line, message);
+        report_table_error(r.in.diagnostics, line, message);
 }
 
 // Drops CR bytes and cuts at the first 0x1A; returns the length kept and sets
@@ -201,12 +201,38 @@ size_t fill_from_memory(void* context, char* buffer, size_t capacity)
 
 }  // namespace
 
-void report_table_error(ErrorStream& err, long long line, const char* message)
+void report_table_note(TableDiagnostics& d, long long line, const char* message)
 {
+    if (d.muted)
+        return;
     char text[96];
     const int n = std::snprintf(text, sizeof text, "rovitab, line %lld : %s.\n", line, message);
     if (n > 0)
-        err_put(err, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+        err_put(d.err, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+}
+
+void report_table_error(TableDiagnostics& d, long long line, const char* message)
+{
+    if (d.muted)
+        return;
+    if (d.shown >= diagnostics_shown_max) {
+        ++d.unshown;
+        return;
+    }
+    ++d.shown;
+    report_table_note(d, line, message);
+}
+
+void report_unshown_lines(TableDiagnostics& d)
+{
+    if (d.unshown == 0)
+        return;
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "rovitab: %lld more bad line%s not shown.\n", d.unshown,
+                                d.unshown == 1 ? "" : "s");
+    if (n > 0)
+        err_put(d.err, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+    d.unshown = 0;
 }
 
 void begin_table(Holidays& out)

@@ -18,10 +18,24 @@ struct ReadBuffer {
     char raw[16 * 1024];                 // bytes as read, before conversion from UTF-8
 };
 
+// The table's diagnostics over a whole run.  A long table of nonsense
+// would bury the screen, so only the first `diagnostics_shown_max` bad lines
+// are named and the rest counted for one line at the end.  A mode may load
+// the table more than once; a load whose lines were already reported is
+// `muted`, so that each diagnostic is written once a run.
+constexpr int diagnostics_shown_max = 100;
+
+struct TableDiagnostics {
+    ErrorStream& err;
+    int shown = 0;          // bad-line diagnostics written
+    long long unshown = 0;  // bad lines past the cap, not named
+    bool muted = false;
+};
+
 // What the reader is given.
 struct TableInput {
     TableWindow window;
-    ErrorStream& err;
+    TableDiagnostics& diagnostics;
     ReadBuffer& buffer;
     // The text was converted from UTF-8: the converter leaves the byte 0xFF,
     // which Shift-JIS never uses, where a character had no Shift-JIS form.
@@ -48,8 +62,17 @@ long long read_table(const TableInput& in, ByteSource source, Holidays& out);
 // The same, from bytes in memory.
 long long read_table_bytes(const TableInput& in, const char* data, size_t size, Holidays& out);
 
-// "rovitab, line N : MESSAGE." on standard error.
-void report_table_error(ErrorStream& err, long long line, const char* message);
+// "rovitab, line N : MESSAGE." on standard error for a bad line, while fewer
+// than `diagnostics_shown_max` have been; counted when it is not shown.
+void report_table_error(TableDiagnostics& d, long long line, const char* message);
+
+// The same form for what is said of the whole table, which the cap leaves
+// alone.
+void report_table_note(TableDiagnostics& d, long long line, const char* message);
+
+// "rovitab: N more bad lines not shown." when the cap held any back; once,
+// at the end of the run.
+void report_unshown_lines(TableDiagnostics& d);
 
 // One reading under way, shared by the reader's two roads through the text.
 struct Reading {

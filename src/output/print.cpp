@@ -182,6 +182,10 @@ void print_block(OutBuf& out, const Display& d, const ColourSettings& colours, c
         print_list(out, d, block);
 }
 
+// A block is laid out on the stack, which rovi keeps small: no buffer of
+// more than 4 KiB lives there.
+static_assert(sizeof(BlockLayout) <= 4096);
+
 void print_calendar(OutBuf& out, const Display& d, const View& view, const Holidays& holidays)
 {
     print_year_header(out, d, holidays.eras, view.first, view.columns);

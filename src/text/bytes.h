@@ -70,21 +70,49 @@ constexpr int16_t read_number(const char* p)
     return read_signed_digits(p);
 }
 
-// The two bytes of a double-byte Shift-JIS character.
+// Shift-JIS by byte ranges: a single byte 0x20-0x7E or 0xA1-0xDF (the
+// half-width kana), or a lead byte and its trail.
 constexpr bool is_sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
 constexpr bool is_sjis_trail(unsigned char c) { return c >= 0x40 && c <= 0xfc && c != 0x7f; }
+constexpr bool is_sjis_single(unsigned char c) { return (c >= 0x20 && c <= 0x7e) || (c >= 0xa1 && c <= 0xdf); }
 
-// A control byte in text that rovi only repeats (a holiday's name, a value
-// from the environment) would be a command to the terminal, not text: it is
-// shown as "?", which keeps every width.  Shift-JIS text holds none of these
-// bytes, not even as the second byte of a character.
-constexpr bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
-constexpr char shown_byte(char c) { return is_control(c) ? '?' : c; }
-
-// Copies `size` bytes as they may be shown; returns the end of the copy.
+// A byte of a name that is no part of a Shift-JIS character would reach the
+// terminal as a command (a control byte; 0x9B is CSI to some terminals) or
+// as half a character that swallows what follows it.  Each such byte is
+// shown as "?", which keeps every width.  A name may end in a lead byte
+// whose trail was cut off at 16 bytes: that lead is shown as "?" too.
 inline char* copy_shown(char* to, const char* from, size_t size)
 {
-    for (size_t i = 0; i < size; ++i)
-        to[i] = shown_byte(from[i]);
+    for (size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(from[i]);
+        if (is_sjis_lead(c) && i + 1 < size && is_sjis_trail(static_cast<unsigned char>(from[i + 1]))) {
+            to[i] = from[i];
+            to[i + 1] = from[i + 1];
+            ++i;
+        } else {
+            to[i] = is_sjis_single(c) ? from[i] : '?';
+        }
+    }
     return to + size;
+}
+
+// A byte of text rovi repeats from outside in its own messages (a value from
+// the environment, a path): printable ASCII as it is, any other byte "?".
+constexpr char shown_ascii(char c) { return c >= 0x20 && c <= 0x7e ? c : '?'; }
+
+// Copies the first `size` bytes of `text` shown as printable ASCII, in at
+// most `width` bytes (at least 3): a longer text is cut and ends with "...",
+// so that the line it stands in fits.  Returns how many bytes it wrote.
+inline size_t copy_fitted(char* to, const char* text, size_t size, size_t width)
+{
+    const bool cut = size > width;
+    const size_t kept = cut ? width - 3 : size;
+    for (size_t i = 0; i < kept; ++i)
+        to[i] = shown_ascii(text[i]);
+    if (cut) {
+        to[kept] = '.';
+        to[kept + 1] = '.';
+        to[kept + 2] = '.';
+    }
+    return cut ? width : size;
 }

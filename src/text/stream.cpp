@@ -28,10 +28,17 @@ void err_put(ErrorStream& err, const char* text, size_t size)
 
 void err_put(ErrorStream& err, const char* text) { err_put(err, text, std::strlen(text)); }
 
-void err_put_shown(ErrorStream& err, const char* text)
+void err_put_fitted(ErrorStream& err, const char* text, size_t width)
 {
-    for (; *text != '\0'; ++text) {
-        const char c = shown_byte(*text);
-        err_put(err, &c, 1);
+    // A piece at a time, so that a long text needs no long buffer.
+    const size_t size = std::strlen(text);
+    const size_t shown = size > width ? width - 3 : size;
+    char piece[64];
+    for (size_t done = 0; done < shown;) {
+        const size_t n = shown - done < sizeof piece ? shown - done : sizeof piece;
+        err_put(err, piece, copy_fitted(piece, text + done, n, n));
+        done += n;
     }
+    if (shown < size)
+        err_put(err, "...", 3);
 }

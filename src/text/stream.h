@@ -21,6 +21,7 @@ struct ErrorStream {
 
 void err_put(ErrorStream& err, const char* text, size_t size);
 void err_put(ErrorStream& err, const char* text);
-// Text from outside (the environment, a path): control bytes become "?".
-void err_put_shown(ErrorStream& err, const char* text);
+// Text from outside (the environment, a path) as printable ASCII, cut to at
+// most `width` bytes (at least 3) with "..." at the end of a cut.
+void err_put_fitted(ErrorStream& err, const char* text, size_t width);
 void err_flush(ErrorStream& err);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../text_helpers.h"
@@ -84,7 +85,41 @@ size_t own_sequence(const std::string& text, size_t i)
 
 }  // namespace
 
-void check_terminal_safe(const std::string& text)
+namespace {
+
+bool is_sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
+bool is_sjis_trail(unsigned char c) { return c >= 0x40 && c <= 0xfc && c != 0x7f; }
+
+// Shift-JIS characters by byte ranges, the line feed, and the program's own
+// sequences.
+void check_sjis_text(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (is_sjis_lead(c)) {
+            require(i + 1 < text.size() && is_sjis_trail(static_cast<unsigned char>(text[i + 1])),
+                    "a Shift-JIS lead byte without its trail reached the terminal");
+            ++i;
+            continue;
+        }
+        require((c >= 0x20 && c <= 0x7e) || (c >= 0xa1 && c <= 0xdf) || c == '\n' || c == 0x1b,
+                "a byte of no Shift-JIS character reached the terminal");
+    }
+}
+
+void check_utf8_text(const std::string& text)
+{
+    std::string unused;
+    require(convert_text(text, "UTF-32LE", "UTF-8", unused), "UTF-8 output that is no UTF-8");
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        require(text[i] != '\xc2' || next < 0x80 || next > 0x9f, "a C1 control reached the terminal");
+    }
+}
+
+}  // namespace
+
+void check_terminal_safe(const std::string& text, bool utf8)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -96,6 +131,10 @@ void check_terminal_safe(const std::string& text)
         }
         require(c != 0x7f && (c >= 0x20 || c == '\n'), "a control byte reached the terminal");
     }
+    if (utf8)
+        check_utf8_text(text);
+    else
+        check_sjis_text(text);
 }
 
 int check_calendar_shape(const std::string& text)
@@ -136,13 +175,23 @@ int check_calendar_shape(const std::string& text)
 void check_table_diagnostics(const std::string& err)
 {
     static constexpr char prefix[] = "rovitab, line ";
+    static constexpr char unshown[] = "rovitab: ";
     long long previous = 0;
+    int named = 0;
     size_t start = 0;
     while (start < err.size()) {
         const size_t nl = err.find('\n', start);
         require(nl != std::string::npos, "a diagnostic does not end with a newline");
         const std::string line = err.substr(start, nl - start);
         start = nl + 1;
+        if (line.compare(0, sizeof unshown - 1, unshown) == 0) {
+            const long long more = std::strtoll(line.c_str() + sizeof unshown - 1, nullptr, 10);
+            require(start == err.size() && named == 100 && more > 0 &&
+                        line == std::string(unshown) + std::to_string(more) +
+                                    (more == 1 ? " more bad line not shown." : " more bad lines not shown."),
+                    "a count of unshown lines that is not the last line after 100 diagnostics");
+            continue;
+        }
         require(line.compare(0, sizeof prefix - 1, prefix) == 0, "standard error holds something other than a diagnostic");
         char* after = nullptr;
         const long long number = std::strtoll(line.c_str() + sizeof prefix - 1, &after, 10);
@@ -151,6 +200,9 @@ void check_table_diagnostics(const std::string& err)
         require(std::strncmp(after, " : ", 3) == 0 && line.size() > static_cast<size_t>(after + 3 - line.c_str()) + 1 &&
                     line.back() == '.',
                 "a diagnostic is not of the form 'rovitab, line N : message.'");
+        if (line.find(" : table too long; the rest is not read.") == std::string::npos)
+            ++named;
+        require(named <= 100, "more than 100 bad lines named");
     }
 }
 

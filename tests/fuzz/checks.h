@@ -22,8 +22,9 @@ std::string without_attributes(const std::string& text);
 // What a terminal receives is text and the program's own attribute
 // sequences: no byte below 0x20 but the line feed and the ESC that begins
 // ESC [ m, ESC [ 3N m, ESC [ 3N;7 m, ESC [ 3N;5 m, ESC [ 7 m or ESC [ 5 m
-// (N from 1 to 7), and no 0x7F.
-void check_terminal_safe(const std::string& text);
+// (N from 1 to 7), and no 0x7F.  Shift-JIS text holds only whole Shift-JIS
+// characters by their byte ranges; UTF-8 text is UTF-8 with no C1 control.
+void check_terminal_safe(const std::string& text, bool utf8 = false);
 
 // A calendar, attribute sequences already removed: the empty line, the
 // header line (50, 61 or 73 bytes over three months, 27 over one), the line
@@ -36,7 +37,9 @@ void check_terminal_safe(const std::string& text);
 int check_calendar_shape(const std::string& text);
 
 // Every line of standard error after reading a table is a diagnostic
-// "rovitab, line N : MESSAGE." with line numbers that never go down.
+// "rovitab, line N : MESSAGE." with line numbers that go up, at most 100 of
+// them but for the one that says the table is too long, and after 100 the
+// last line may be "rovitab: N more bad line(s) not shown.".
 void check_table_diagnostics(const std::string& err);
 
 // At most 100 entries, each with a definite date and a colour of 1 to 7.

@@ -1,16 +1,28 @@
-// Fuzz target for the whole program.  The input is an argument list, split
-// at NUL bytes, run in-process on 30 December 1989 with the small table
-// under tests/fuzz/table found through ROVI and nothing else in the
-// environment.
+// Fuzz target for the whole program.  The input is a list of words split at
+// NUL bytes: the command line, and the world it runs in.  A word that starts
+// with the byte 0x01 sets a part of the world by its second byte, the rest of
+// the word being the value:
+//   T  today, as YEAR-MONTH-DAY (any year, also outside 1901-2099; the month
+//      and day brought into range, as a clock gives them)
+//   C  ROVI_CHARSET    N  NO_COLOR    A  LC_ALL    Y  LC_CTYPE    L  LANG
+//   H  HOME, X  XDG_CONFIG_HOME: the value's first byte picks unset, empty,
+//      the fuzzing table's directory, or a path that does not exist
+// Every other word is an argument.  Today is 30 December 1989 unless set,
+// and the small table under tests/fuzz/table is found through ROVI, which is
+// always set, so that the run reads nothing else.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "../string_writer.h"
+#include "../text_helpers.h"
+#include "calendar/days.h"
 #include "calendar/today.h"
 #include "checks.h"
 #include "driver/run.h"
+#include "text/bytes.h"
 
 #ifndef ROVI_FUZZ_TABLE_DIR
 #error "ROVI_FUZZ_TABLE_DIR must name the directory of the fuzzing table"
@@ -24,13 +36,76 @@ struct Outcome {
     std::string err;
 };
 
-Outcome run_once(const std::vector<const char*>& argv)
+// The world of one run, its strings kept alive for the run.
+struct World {
+    Date today{89, 12, 30};
+    std::string values[5];  // ROVI_CHARSET, NO_COLOR, LC_ALL, LC_CTYPE, LANG
+    bool set[5] = {};
+    const char* home = nullptr;
+    const char* xdg = nullptr;
+};
+
+// HOME and XDG_CONFIG_HOME point only at the fuzzing table's directory or at
+// paths that do not exist, never at a real home.
+const char* pick_place(const std::string& value)
+{
+    static const char* const places[] = {
+        nullptr, "", ROVI_FUZZ_TABLE_DIR, ROVI_FUZZ_TABLE_DIR "/no-such-dir", "/nonexistent/rovi-fuzz",
+        "nonexistent-rovi-fuzz"};
+    const unsigned pick = value.empty() ? 0 : static_cast<unsigned char>(value[0]);
+    return places[pick % (sizeof places / sizeof places[0])];
+}
+
+Date pick_today(const std::string& value)
+{
+    const char* p = value.c_str();
+    const int full_year = read_number(p);
+    const char* dash = std::strchr(p, '-');
+    const int month_read = dash != nullptr ? read_number(dash + 1) : 1;
+    const char* dash2 = dash != nullptr ? std::strchr(dash + 1, '-') : nullptr;
+    const int day_read = dash2 != nullptr ? read_number(dash2 + 1) : 1;
+    const int month = ((month_read - 1) % 12 + 12) % 12 + 1;
+    const int16_t year = static_cast<int16_t>(full_year - 1900);
+    const int length = days_in_month(year, month);
+    const int day = ((day_read - 1) % length + length) % length + 1;
+    return Date{year, static_cast<int16_t>(month), static_cast<int16_t>(day)};
+}
+
+void set_world(World& w, char key, const std::string& value)
+{
+    static constexpr char variables[] = "CNAYL";
+    for (int i = 0; i < 5; ++i) {
+        if (key == variables[i]) {
+            w.values[i] = value;
+            w.set[i] = true;
+        }
+    }
+    if (key == 'T')
+        w.today = pick_today(value);
+    else if (key == 'H')
+        w.home = pick_place(value);
+    else if (key == 'X')
+        w.xdg = pick_place(value);
+}
+
+Environment environment_of(const World& w)
 {
     Environment env;
     env.rovi = ROVI_FUZZ_TABLE_DIR;
+    const char** variables[] = {&env.rovi_charset, &env.no_color, &env.lc_all, &env.lc_ctype, &env.lang};
+    for (int i = 0; i < 5; ++i)
+        *variables[i] = w.set[i] ? w.values[i].c_str() : nullptr;
+    env.home = w.home;
+    env.xdg_config_home = w.xdg;
+    return env;
+}
+
+Outcome run_once(const std::vector<const char*>& argv, const World& w)
+{
+    const Environment env = environment_of(w);
     Outcome o;
     static RunBuffers buffers;
-    o.status = run(static_cast<int>(argv.size()), argv.data(), env, Date{89, 12, 30}, string_writer(o.out),
+    o.status = run(static_cast<int>(argv.size()), argv.data(), env, w.today, string_writer(o.out),
                    string_writer(o.err), buffers);
     return o;
 }
@@ -42,8 +117,7 @@ void check_query_lines(const std::string& out)
     size_t start = 0;
     for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
         const std::string line = out.substr(start, nl - start);
-        require(line.size() == 10 || (line.size() > 11 && line.size() <= 27 && line[10] == ' '),
-                "a -q line is not a date and a name");
+        require(line.size() == 10 || (line.size() > 11 && line[10] == ' '), "a -q line is not a date and a name");
         require(date.empty() || line.compare(0, 10, date) == 0, "-q lines of different dates");
         date = line.substr(0, 10);
         require(date[4] == '-' && date[7] == '-', "a -q line does not start with YYYY-MM-DD");
@@ -57,6 +131,18 @@ size_t count_lines(const std::string& text)
     for (const char c : text)
         n += c == '\n';
     return n;
+}
+
+// Standard error without the warning about an unknown ROVI_CHARSET, which
+// must be one line of at most 80 columns.
+std::string without_charset_warning(const std::string& err)
+{
+    static const std::string warning = "rovi: ROVI_CHARSET \"";
+    if (err.rfind(warning, 0) != 0)
+        return err;
+    const size_t nl = err.find('\n');
+    require(nl != std::string::npos && nl <= 80, "the ROVI_CHARSET warning is not one line of 80 columns");
+    return err.substr(nl + 1);
 }
 
 }  // namespace
@@ -74,37 +160,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (size == 0)
         words.clear();
+    World world;
     std::vector<const char*> argv{"rovi"};
-    for (const std::string& w : words)
-        argv.push_back(w.c_str());
+    for (const std::string& w : words) {
+        if (!w.empty() && w[0] == '\x01')
+            set_world(world, w.size() > 1 ? w[1] : '\0', w.size() > 2 ? w.substr(2) : std::string());
+        else
+            argv.push_back(w.c_str());
+    }
 
-    const Outcome o = run_once(argv);
+    const Outcome o = run_once(argv, world);
+    ErrorStream scratch;
+    const bool utf8_out = output_charset(environment_of(world), scratch) == Charset::utf8;
     static const std::string usage_first = "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n";
     static const std::string bad_date = "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n";
     require(o.status >= 0 && o.status <= 2, "the exit status is neither 0, 1 nor 2");
-    check_terminal_safe(o.out);
     check_terminal_safe(o.err);
-    const bool usage = o.err.rfind(usage_first, 0) == 0;
+    const std::string err = without_charset_warning(o.err);
+    const bool usage = err.rfind(usage_first, 0) == 0;
     if (usage) {
-        require(o.status == 1 && o.out.empty() && count_lines(o.err) == 5,
+        require(o.status == 1 && o.out.empty() && count_lines(err) == 5,
                 "the usage text without status 1 and nothing else");
     } else if (o.status == 2) {
-        require(o.out.empty() && o.err == bad_date, "status 2 without the -q message alone");
+        require(o.out.empty() && err == bad_date, "status 2 without the -q message alone");
     } else if (o.out.rfind(usage_first, 0) == 0 || o.out.rfind("rovi 1", 0) == 0) {
-        require(o.status == 0 && o.err.empty() && count_lines(o.out) >= 2, "--help or --version not on its own");
+        check_terminal_safe(o.out);
+        require(o.status == 0 && err.empty() && count_lines(o.out) >= 2, "--help or --version not on its own");
+        for (const std::string& line : split_lines(o.out))
+            require(line.size() <= 80, "a line of --help or --version wider than 80 columns");
     } else if (o.out.empty() || o.out[0] != '\n') {
         // -q: a line a holiday on the day, status 0, or none, status 1.
+        check_terminal_safe(o.out, utf8_out);
         require(o.status == (o.out.empty() ? 1 : 0), "-q with the wrong status");
         check_query_lines(o.out);
-        check_table_diagnostics(o.err);
+        check_table_diagnostics(err);
     } else {
+        check_terminal_safe(o.out, utf8_out);
         require(o.status == 0, "a calendar with status other than 0");
-        check_calendar_shape(o.out.find('\x1b') == std::string::npos ? o.out : without_attributes(o.out));
-        check_table_diagnostics(o.err);
+        // Widths are Shift-JIS bytes, so UTF-8 output is measured converted back.
+        std::string text = o.out;
+        if (utf8_out)
+            require(convert_text(o.out, "CP932", "UTF-8", text), "UTF-8 output that does not convert back");
+        check_calendar_shape(text.find('\x1b') == std::string::npos ? text : without_attributes(text));
+        check_table_diagnostics(err);
     }
 
     // Nothing of one run may linger into the next.
-    const Outcome again = run_once(argv);
+    const Outcome again = run_once(argv, world);
     require(again.status == o.status && again.out == o.out && again.err == o.err,
             "the same arguments gave another result the second time");
     return 0;

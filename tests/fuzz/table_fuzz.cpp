@@ -4,9 +4,9 @@
 // small uneven pieces, and the table is then printed plain and in colour.
 // The third byte picks today's day, Izumo October and list suppression.
 //
-// The whole-year window also reads the input as the run's table file with
-// UTF-8 tables allowed: a file that is no UTF-8 must read as the same bytes
-// from memory do, and one that is UTF-8 as its Shift-JIS conversion does.
+// The whole-year window also reads the input as the run's table file: a
+// file kept in Shift-JIS (or plain ASCII) must read as the same bytes from
+// memory do, and one kept in UTF-8 as its Shift-JIS conversion does.
 // Half the time the file starts with a line of blanks that puts the input
 // across the point where the UTF-8 reader refills its buffer.
 //
@@ -65,7 +65,8 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
 {
     ErrorStream err;
     err.writer = string_writer(r.err);
-    const TableInput in{table_window(window), err, read_buffer};
+    TableDiagnostics diagnostics{err};
+    const TableInput in{table_window(window), diagnostics, read_buffer};
     begin_table(r);
     if (in_pieces && size > 0) {
         PieceSource source{data, size};
@@ -153,27 +154,32 @@ void check_file_reading(const MonthWindow& window, bool padded, const uint8_t* d
     TableSettings file;
     file.places.dir_given = true;
     file.places.dir = TableDir{table_dir, std::strlen(table_dir), false};
-    file.utf8 = true;
-    load_holiday_table(file, window, err, read_buffer, from_file);
+    TableDiagnostics diagnostics{err};
+    require(load_holiday_table(file, window, diagnostics, read_buffer, from_file) == TableStatus::ok,
+            "the table file could not be read");
     err_flush(err);
     check_table(from_file.table);
     check_table_diagnostics(from_file.err);
 
-    // Only the text before a 0x1A byte counts, for the UTF-8 test too; a
-    // byte-order mark at the start is no part of the text.
+    // Only the text before a 0x1A byte counts, for the UTF-8 test too.  The
+    // file is UTF-8 when all of that is and it starts with a byte-order mark
+    // (no part of the text) or holds a byte above 0x7F; else Shift-JIS.
     std::string text = padding + input.substr(0, input.find('\x1a'));
-    const bool mark = !padded && text.compare(0, 3, "\xef\xbb\xbf") == 0;
+    const bool mark = text.compare(0, 3, "\xef\xbb\xbf") == 0;
     if (mark)
         text.erase(0, 3);
+    const bool beyond_ascii =
+        std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7f; });
     std::string converted;
     bool valid = false;
     const bool convertible = shift_jis_of(text, converted, valid);
-    if (valid && !convertible)
+    const bool utf8 = valid && (mark || beyond_ascii);
+    if (utf8 && !convertible)
         return;  // lines with such characters are reported; nothing to compare with
-    const std::string expected_bytes = valid ? converted : padding + input;
+    const std::string expected_bytes = utf8 ? converted : padding + input;
     Read expected;
     read_into(expected, window, reinterpret_cast<const uint8_t*>(expected_bytes.data()), expected_bytes.size(), false);
-    require_same_reading(expected, from_file, valid ? "reading the UTF-8 file" : "reading the file");
+    require_same_reading(expected, from_file, utf8 ? "reading the UTF-8 file" : "reading the file");
 }
 
 struct Shown {

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The built rovi binary against things at the places a table is looked
+# for that are no regular file: links to character and block devices, a
+# FIFO with a writer waiting, a socket, a directory; and a table it may not
+# read.  Nothing but a regular file may be opened (strace shows every open),
+# none may be named but the unreadable table, the lookup goes on to the next
+# place, and -q ends with status 2 when a table could not be read.
+# Usage: lookup.sh ROVI_BINARY TESTS_DIR
+set -u
+. "$(dirname "$0")/lib.sh" "$@"
+command -v strace >/dev/null || { echo "strace is not installed (Debian package strace)"; exit 1; }
+command -v python3 >/dev/null || { echo "python3 is not installed (Debian package python3)"; exit 1; }
+# LeakSanitizer cannot work under a tracer such as strace.
+export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0
+make_lower_dir
+chmod 755 "$work" "$lower"  # another user reads through them in the unreadable case
+
+# The kinds of thing, each made at PATH by make_KIND PATH.
+kinds=(null zero tty block fifo socket directory unreadable)
+block_device=$(find /dev -maxdepth 1 -type b 2>/dev/null | head -1)
+[ -n "$block_device" ] || echo "SKIP: block device: this machine has none in /dev"
+make_null() { ln -s /dev/null "$1"; }
+make_zero() { ln -s /dev/zero "$1"; }
+make_tty() { ln -s /dev/tty "$1"; }
+make_block() { ln -s "$block_device" "$1"; }
+make_fifo() { mkfifo "$1"; }
+make_socket() { python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$1"; }
+make_directory() { mkdir "$1"; }
+make_unreadable() { echo "11 3 * unreadable n" >"$1" && chmod 000 "$1"; }
+
+# Root reads every file, so the unreadable case runs rovi as nobody.
+as_other=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_other=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    "${as_other[@]}" test -x "$rovi" 2>/dev/null || as_other=(skip)
+fi
+
+# fitted TEXT WIDTH: TEXT as rovi repeats it in a line of its own, cut to
+# WIDTH bytes with "..." at the end when it is longer.
+fitted() {
+    if [ ${#1} -le "$2" ]; then echo "$1"; else echo "${1:0:$(($2 - 3))}..."; fi
+}
+
+# Places: the directory given to rovi and the arguments and environment
+# that make rovi look there first, and what -q1989-11-03 then answers from
+# the next place: the current directory's next place, XDG_CONFIG_HOME,
+# holds a table; after the others comes only the system's, which this
+# binary has none of.
+places=(rovi p cwd xdg home)
+declare -A next=([rovi]= [p]= [cwd]="1989-11-03 next" [xdg]= [home]=)
+
+# run_at PLACE KIND: runs rovi -q1989-11-03 with KIND at PLACE, in a fresh
+# tree; sets special to the path of the thing made.
+run_at() {
+    local place=$1 kind=$2 root
+    if [ "$place" = p ]; then root=$lower/$kind; else root=$work/$place-$kind; fi
+    mkdir -p "$root/cwd" "$root/xdg/rovi" "$root/home/.config/rovi" "$root/dir"
+    local args=(-q1989-11-03) envs=(HOME="$root/home")
+    case $place in
+    rovi) special=$root/dir/rovitab; envs+=(ROVI="$root/dir") ;;
+    p) special=$root/dir/rovitab; args+=("-p$root/dir") ;;
+    cwd) special=$root/cwd/rovitab; envs+=(XDG_CONFIG_HOME="$root/xdg"); echo "11 3 * next n" >"$root/xdg/rovi/rovitab" ;;
+    xdg) special=$root/xdg/rovi/rovitab; envs+=(XDG_CONFIG_HOME="$root/xdg") ;;
+    home) special=$root/home/.config/rovi/rovitab ;;
+    esac
+    "make_$kind" "$special"
+    chmod 755 "$root" "$root"/*
+    writer=
+    if [ "$kind" = fifo ]; then
+        # A writer that waits for a reader: it stays blocked unless rovi
+        # opens the FIFO.  Its own timeout ends it whatever happens.
+        timeout 120 sh -c 'exec 3>"$1"' sh "$special" &
+        writer=$!
+    fi
+    local runner=(strace -f -qq -e trace=openat,open -o "$root/trace")
+    [ "$kind" = unreadable ] && runner=("${as_other[@]}")
+    cd "$root/cwd" || exit 1
+    check "$place, $kind" "$3" timeout 60 "${runner[@]}" env "${envs[@]}" "$rovi" "${args[@]}"
+    mv out err "$work/"
+    cd "$work" || exit 1
+    [ "$place" = cwd ] && special=./rovitab  # as rovi names it
+    if [ -n "$writer" ]; then
+        kill -0 "$writer" 2>/dev/null || fail "$place, $kind: the FIFO's writer was let through: rovi opened it"
+        kill "$writer" 2>/dev/null
+        wait "$writer" 2>/dev/null
+    fi
+    if [ -f "$root/trace" ] && grep -F "\"$special\"" "$root/trace" | grep -q -E 'open(at)?\('; then
+        fail "$place, $kind: rovi opened it: $(grep -F "\"$special\"" "$root/trace" | head -1)"
+    fi
+}
+
+for place in "${places[@]}"; do
+    for kind in "${kinds[@]}"; do
+        [ "$kind" = block ] && [ -z "$block_device" ] && continue
+        [ "$kind" = unreadable ] && [ "${as_other[0]-}" = skip ] && { echo "SKIP: unreadable: nobody cannot run $rovi"; continue; }
+        want=${next[$place]}
+        if [ "$kind" = unreadable ]; then
+            status=2
+        elif [ -n "$want" ]; then
+            status=0
+        else
+            status=1
+        fi
+        run_at "$place" "$kind" "$status"
+        [ "$(cat out)" = "$want" ] || fail "$place, $kind: standard output '$(cat out)', expected '$want'"
+        if [ "$kind" = unreadable ]; then
+            [ "$(cat err)" = "rovi: $(fitted "$special" 55): Permission denied" ] ||
+                fail "$place, $kind: standard error '$(cat err)'"
+        else
+            [ -s err ] && fail "$place, $kind: standard error '$(head -c 300 err)'"
+        fi
+    done
+done
+
+# A table that is a regular file is opened and read, under strace too.
+mkdir -p plain
+echo "11 3 * plain n" >plain/rovitab
+check "a regular file" 0 strace -f -qq -e trace=openat,open -o trace env ROVI="$work/plain" "$rovi" -q1989-11-03
+[ "$(cat out)" = "1989-11-03 plain" ] || fail "a regular file: standard output '$(cat out)'"
+grep -q -F "\"$work/plain/rovitab\"" trace || fail "a regular file: strace saw no open of it"
+
+# A table that fails as it is read: /proc/self/mem is a regular file whose
+# first page is not mapped, so reading it fails with EIO.
+ln -s /proc/self/mem plain/rovitab-mem && mkdir mem && mv plain/rovitab-mem mem/rovitab
+check "a read error" 2 env ROVI="$work/mem" "$rovi" -q1989-11-03
+[ "$(cat err)" = "rovi: $(fitted "$work/mem/rovitab" 52): Input/output error" ] ||
+    fail "a read error: standard error '$(cat err)'"
+check "a read error, the calendar" 0 env ROVI="$work/mem" "$rovi" -d 12 89
+[ "$(cat err)" = "rovi: $(fitted "$work/mem/rovitab" 52): Input/output error" ] ||
+    fail "a read error, the calendar: standard error '$(cat err)'"
+[ -s out ] || fail "a read error, the calendar: no calendar"
+
+finish lookup
