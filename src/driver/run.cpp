@@ -67,11 +67,14 @@ void load_table(const Settings& s, RunBuffers& b)
     load_holiday_table(s.table, s.view.window, b.err, b.table, b.holidays);
 }
 
-// -q: the entries on the date; 0 when there is one, else 1.
+// -q: the entries on the date, marked days among them; 0 when one of them
+// is a day off, else 1.
 int answer_query(const Settings& s, RunBuffers& b)
 {
     load_table(s, b);
-    return print_day_entries(b.out, b.holidays, s.query_day) ? 0 : 1;
+    print_day_entries(b.out, b.holidays, s.query_day);
+    const Date& d = s.query_day;
+    return holds_day_off(b.holidays.table, d.year, d.month, d.day) ? 0 : 1;
 }
 
 int show_calendar(const Settings& s, RunBuffers& b)
