@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/business.h"
 #include "holidays/file.h"
 #include "output/print.h"
 #include "text/bytes.h"
@@ -18,7 +19,7 @@ constexpr const char* usage_text =
     "        YEAR  = NN | 19NN | hNN | sNN | tNN | mNN\n"
     "        MONTH = [ 1..12 | jan, feb, ..dec ].\n"
     "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $\n"
-    "also rNN (Reiwa), -1 (one month), -q[YYYY-MM-DD] (a day off?); man rovi\n";
+    "also rNN (Reiwa), -1, -q[YYYY-MM-DD], -b[YYYY-MM-DD][+N|-N], -e; man rovi\n";
 
 int print_usage(ErrorStream& err)
 {
@@ -77,6 +78,18 @@ int answer_query(const Settings& s, RunBuffers& b)
     return holds_day_off(b.holidays.table, d.year, d.month, d.day) ? 0 : 1;
 }
 
+// -b: the business day asked for, as YYYY-MM-DD.
+int answer_business(const Settings& s, RunBuffers& b)
+{
+    Date day;
+    if (!find_business_day(s, b, day))
+        return report_failure(b.err, "-b goes past 1901-01-01 to 2099-12-31");
+    char line[32];
+    const int n = std::snprintf(line, sizeof line, "%04d-%02d-%02d\n", 1900 + day.year, day.month, day.day);
+    put(b.out, line, static_cast<size_t>(n));
+    return 0;
+}
+
 int show_calendar(const Settings& s, RunBuffers& b)
 {
     load_table(s, b);
@@ -123,12 +136,16 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
         return print_usage(b.err);
     case Settled::bad_query_date:
         return report_failure(b.err, "-q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31");
+    case Settled::bad_business_day:
+        return report_failure(b.err, "-b takes a date YYYY-MM-DD and a count from -366 to +366");
     }
     int status = 0;
     switch (s.mode) {
     case Mode::help: status = show_help(b); break;
     case Mode::version: status = show_version(s, b); break;
     case Mode::query: status = answer_query(s, b); break;
+    case Mode::business: status = answer_business(s, b); break;
+    case Mode::export_ics: status = 0; break;
     case Mode::calendar: status = show_calendar(s, b); break;
     }
     return write_output(s, b, out, status);

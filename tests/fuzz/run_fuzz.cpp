@@ -81,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Outcome o = run_once(argv);
     static const std::string usage_first = "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n";
     static const std::string bad_date = "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n";
+    static const std::string bad_request = "rovi: -b takes a date YYYY-MM-DD and a count from -366 to +366\n";
+    static const std::string past_range = "rovi: -b goes past 1901-01-01 to 2099-12-31\n";
     require(o.status >= 0 && o.status <= 2, "the exit status is neither 0, 1 nor 2");
     check_terminal_safe(o.out);
     check_terminal_safe(o.err);
@@ -89,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(o.status == 1 && o.out.empty() && count_lines(o.err) == 5,
                 "the usage text without status 1 and nothing else");
     } else if (o.status == 2) {
-        require(o.out.empty() && o.err == bad_date, "status 2 without the -q message alone");
+        // A -b walk past the range may follow the table's diagnostics.
+        const bool past = o.err.size() >= past_range.size() && o.err.compare(o.err.size() - past_range.size(), std::string::npos, past_range) == 0;
+        require(o.out.empty() && (o.err == bad_date || o.err == bad_request || past), "status 2 without the -q or -b message");
     } else if (o.out.rfind(usage_first, 0) == 0 || o.out.rfind("rovi 1", 0) == 0) {
         require(o.status == 0 && o.err.empty() && count_lines(o.out) >= 2, "--help or --version not on its own");
     } else if (o.out.empty() || o.out[0] != '\n') {
