@@ -1,10 +1,12 @@
 #include "driver/run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "driver/business.h"
 #include "holidays/file.h"
+#include "output/ics.h"
 #include "output/print.h"
 #include "text/bytes.h"
 
@@ -90,6 +92,17 @@ int answer_business(const Settings& s, RunBuffers& b)
     return 0;
 }
 
+// -e: the holidays of the months the calendar would show, as iCalendar,
+// which is UTF-8 whatever the output character set.
+int export_ics(const Settings& s, RunBuffers& b)
+{
+    load_table(s, b);
+    if (print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION))
+        return 0;
+    b.out.length = 0;
+    return report_failure(b.err, std::strerror(EILSEQ));
+}
+
 int show_calendar(const Settings& s, RunBuffers& b)
 {
     load_table(s, b);
@@ -145,7 +158,7 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
     case Mode::version: status = show_version(s, b); break;
     case Mode::query: status = answer_query(s, b); break;
     case Mode::business: status = answer_business(s, b); break;
-    case Mode::export_ics: status = 0; break;
+    case Mode::export_ics: status = export_ics(s, b); break;
     case Mode::calendar: status = show_calendar(s, b); break;
     }
     return write_output(s, b, out, status);

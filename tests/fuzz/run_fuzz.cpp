@@ -51,6 +51,26 @@ void check_query_lines(const std::string& out)
     require(start == out.size(), "-q output ends in the middle of a line");
 }
 
+// An iCalendar object: CRLF lines of at most 75 bytes from BEGIN:VCALENDAR
+// to END:VCALENDAR, as many VEVENT ends as begins.
+void check_ics(const std::string& out)
+{
+    static const std::string last = "END:VCALENDAR\r\n";
+    require(out.size() >= last.size() && out.compare(out.size() - last.size(), std::string::npos, last) == 0,
+            "-e output does not end with END:VCALENDAR");
+    size_t begins = 0, ends = 0;
+    for (size_t start = 0; start < out.size();) {
+        const size_t end = out.find("\r\n", start);
+        require(end != std::string::npos, "an -e line does not end with CRLF");
+        const std::string line = out.substr(start, end - start);
+        require(line.size() <= 75 && line.find('\n') == std::string::npos, "an -e line is too long or holds a LF");
+        begins += line == "BEGIN:VEVENT";
+        ends += line == "END:VEVENT";
+        start = end + 2;
+    }
+    require(begins == ends, "-e events are not closed");
+}
+
 size_t count_lines(const std::string& text)
 {
     size_t n = 0;
@@ -84,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string bad_request = "rovi: -b takes a date YYYY-MM-DD and a count from -366 to +366\n";
     static const std::string past_range = "rovi: -b goes past 1901-01-01 to 2099-12-31\n";
     require(o.status >= 0 && o.status <= 2, "the exit status is neither 0, 1 nor 2");
-    check_terminal_safe(o.out);
     check_terminal_safe(o.err);
+    const bool ics = o.out.rfind("BEGIN:VCALENDAR\r\n", 0) == 0;
+    if (!ics)
+        check_terminal_safe(o.out);
     const bool usage = o.err.rfind(usage_first, 0) == 0;
     if (usage) {
         require(o.status == 1 && o.out.empty() && count_lines(o.err) == 5,
@@ -94,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A -b walk past the range may follow the table's diagnostics.
         const bool past = o.err.size() >= past_range.size() && o.err.compare(o.err.size() - past_range.size(), std::string::npos, past_range) == 0;
         require(o.out.empty() && (o.err == bad_date || o.err == bad_request || past), "status 2 without the -q or -b message");
+    } else if (ics) {
+        require(o.status == 0, "-e with a status other than 0");
+        check_ics(o.out);
+        check_table_diagnostics(o.err);
     } else if (o.out.rfind(usage_first, 0) == 0 || o.out.rfind("rovi 1", 0) == 0) {
         require(o.status == 0 && o.err.empty() && count_lines(o.out) >= 2, "--help or --version not on its own");
     } else if (o.out.empty() || o.out[0] != '\n') {
