@@ -20,10 +20,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # (none for a library, which dpkg is asked about).
 declare -A command_of=(
     [libgtest-dev]= [faketime]=faketime [mandoc]=mandoc [man-db]=man
-    [dpkg-dev]=dpkg-shlibdeps [lintian]=lintian
+    [dpkg-dev]=dpkg-shlibdeps [lintian]=lintian [python3-icalendar]= [khal]=khal
     [clang-14]=clang++-14 [libclang-rt-14-dev]=
 )
-test_set="libgtest-dev faketime mandoc man-db dpkg-dev lintian"
+test_set="libgtest-dev faketime mandoc man-db dpkg-dev lintian python3-icalendar khal"
 fuzz_set="clang-14 libclang-rt-14-dev"
 
 sorted() { printf '%s\n' "$@" | sort | tr '\n' ' '; }
@@ -57,14 +57,14 @@ machine() {
 # | expected status | packages expected to be missing ("-" when the script
 # must reject its arguments before looking).
 cases=(
-    'root, some missing|0|0|mandoc man-db libclang-rt-14-dev|test|0|libgtest-dev faketime dpkg-dev lintian'
-    'root, a library missing|0|0|faketime mandoc man-db dpkg-dev lintian|test|0|libgtest-dev'
-    'root, nothing missing|0|0|libgtest-dev faketime mandoc man-db dpkg-dev lintian|test|0|'
+    'root, some missing|0|0|mandoc man-db libclang-rt-14-dev khal|test|0|libgtest-dev faketime dpkg-dev lintian python3-icalendar'
+    'root, a library missing|0|0|faketime mandoc man-db dpkg-dev lintian khal|test|0|libgtest-dev python3-icalendar'
+    'root, nothing missing|0|0|libgtest-dev faketime mandoc man-db dpkg-dev lintian python3-icalendar khal|test|0|'
     'root, fuzz set only|0|0|libclang-rt-14-dev|fuzz|0|clang-14'
-    'root, both sets, all missing|0|0||test fuzz|0|libgtest-dev faketime mandoc man-db dpkg-dev lintian clang-14 libclang-rt-14-dev'
-    'root, a set named twice|0|0|faketime mandoc man-db dpkg-dev|test test|0|libgtest-dev lintian'
-    'root, apt-get fails|0|100|faketime|test|100|libgtest-dev mandoc man-db dpkg-dev lintian'
-    'not root, some missing|1000|0|faketime lintian clang-14|test|1|libgtest-dev mandoc man-db dpkg-dev'
+    'root, both sets, all missing|0|0||test fuzz|0|libgtest-dev faketime mandoc man-db dpkg-dev lintian python3-icalendar khal clang-14 libclang-rt-14-dev'
+    'root, a set named twice|0|0|faketime mandoc man-db dpkg-dev python3-icalendar khal|test test|0|libgtest-dev lintian'
+    'root, apt-get fails|0|100|faketime|test|100|libgtest-dev mandoc man-db dpkg-dev lintian python3-icalendar khal'
+    'not root, some missing|1000|0|faketime lintian clang-14 python3-icalendar|test|1|libgtest-dev mandoc man-db dpkg-dev khal'
     'not root, nothing missing|1000|0|clang-14 libclang-rt-14-dev|fuzz|0|'
     'unknown set|0|0||tests|2|-'
     'no set|0|0|||2|-'
