@@ -27,6 +27,7 @@ bool is_business_day(Walk& w, const Date& d)
         // A table says the same wrong things in every window: only the
         // first reading reports them.
         ErrorStream& err = w.any_loaded ? w.b.quiet : w.b.err;
+        w.b.holidays.eras = builtin_eras();  // a reading adds the table's eras to those held
         load_holiday_table(w.s.table, view_around(d).window, err, w.b.table, w.b.holidays);
         w.loaded = month;
         w.any_loaded = true;

@@ -117,7 +117,7 @@ int write_output(const Settings& s, RunBuffers& b, Writer out, int status)
     err_flush(b.err);
     if (b.out.overflow)
         return report_failure(b.err, "calendar too long for its buffer");
-    // --help and --version are ASCII, whatever the character set.
+    // --help, --version and -b are ASCII, and -e is UTF-8 already.
     const bool convert = s.charset == Charset::utf8 && (s.mode == Mode::query || s.mode == Mode::calendar);
     if (convert) {
         b.utf8.to = out;
