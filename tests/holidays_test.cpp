@@ -12,11 +12,12 @@
 
 namespace {
 
-// A stored entry, written as "year/month/day colour name".
+// A stored entry, written as "year/month/day colour name", and "(marked)"
+// after a marked day.
 std::string describe(const HolidayEntry& e)
 {
     return std::to_string(e.year) + "/" + std::to_string(e.month) + "/" + std::to_string(e.day) + " " +
-           std::to_string(e.colour) + " " + e.name;
+           std::to_string(e.colour) + " " + e.name + (e.day_off ? "" : " (marked)");
 }
 
 std::vector<std::string> stored(const HolidayTable& table)
@@ -288,7 +289,8 @@ TEST(TableReader, DirectivesSetTheColoursOfTheLinesAfterThem)
         {"@", "rovitab, line 1 : bad @colour.\n", 1, 1, 4},
         {"@sat 1", "rovitab, line 1 : @sat must not be same as @sun or @hol.\n", 1, 1, 4},
         {"@sun 2\n@sat 1", "rovitab, line 2 : @sat must not be same as @sun or @hol.\n", 2, 1, 4},
-        {"@sun 4\n@hol 4", "", 4, 4, 4},  // @sun and @hol may equal the Saturday colour
+        {"@sun 4\n@hol 4", "", 4, 4, 4},
+        {"@mark\n@sun 2\n@off", "", 2, 1, 4},  // marking leaves the colours alone  // @sun and @hol may equal the Saturday colour
         {"@sat 5\n6 6 * x s 5\n6 7 * y s 4", "rovitab, line 2 : bad colour.\n", 1, 1, 5},
     };
     for (const DirectiveCase& c : cases) {
@@ -539,7 +541,7 @@ TEST(TableReader, ShortLinesReadAsLongOnesDo)
     const std::vector<std::string> words = {
         "0", "1", "5", "12", "13", "29", "31", "49", "89", "90", "199", "007", "32767", "65537", "-3", "+5", "1x",
         "*", "$", "*x", "$5", "a", "s", "N", "x", "normal", "3", "4", "8", "12345678901234567", "1234567890123456",
-        sjis("元日"), "@sun", "@sat", "@hol", "@era", "\x81", "\xff", "!", "\"x\"", "\x01", "a@",
+        sjis("元日"), "@sun", "@sat", "@hol", "@era", "@mark", "@off", "\x81", "\xff", "!", "\"x\"", "\x01", "a@",
     };
     const std::vector<std::string> gaps = {" ", "\t", "  ", " \t "};
     uint32_t seed = 12345;

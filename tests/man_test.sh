@@ -92,6 +92,8 @@ cases=(
     'bad @era|1|sjis|@era 119 13 令和'
     'bad @japan|1|sjis|@japan 2026'
     'bad @japan|2|sjis|@japan\n@Japan'
+    'bad @mark|1|sjis|@mark x'
+    'bad @off|1|sjis|@off 1'
     'bad month|1|sjis|0 5'
     'bad month|1|sjis|jan 5'
     'missing date|1|sjis|11'

@@ -21,10 +21,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 declare -A command_of=(
     [libgtest-dev]= [faketime]=faketime [mandoc]=mandoc [man-db]=man
     [dpkg-dev]=dpkg-shlibdeps [lintian]=lintian [strace]=strace [python3]=python3
-    [libswe-dev]= [swe-basic-data]= [libnova-dev]=
+    [libswe-dev]= [swe-basic-data]= [libnova-dev]= [python3-icalendar]= [khal]=khal
     [clang-14]=clang++-14 [libclang-rt-14-dev]=
 )
-test_set="libgtest-dev faketime mandoc man-db dpkg-dev lintian strace python3 libswe-dev swe-basic-data libnova-dev"
+test_set="libgtest-dev faketime mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace python3 python3-icalendar khal"
 fuzz_set="clang-14 libclang-rt-14-dev"
 
 sorted() { printf '%s\n' "$@" | sort | tr '\n' ' '; }
@@ -58,14 +58,14 @@ machine() {
 # | expected status | packages expected to be missing ("-" when the script
 # must reject its arguments before looking).
 cases=(
-    'root, some missing|0|0|mandoc man-db libswe-dev libclang-rt-14-dev|test|0|libgtest-dev faketime dpkg-dev lintian strace python3 swe-basic-data libnova-dev'
-    'root, a library missing|0|0|faketime mandoc man-db dpkg-dev lintian strace python3 libswe-dev swe-basic-data libnova-dev|test|0|libgtest-dev'
-    'root, nothing missing|0|0|libgtest-dev faketime mandoc man-db dpkg-dev lintian strace python3 libswe-dev swe-basic-data libnova-dev|test|0|'
+    'root, some missing|0|0|mandoc man-db libswe-dev libclang-rt-14-dev khal|test|0|libgtest-dev faketime dpkg-dev lintian swe-basic-data libnova-dev strace python3 python3-icalendar'
+    'root, a library missing|0|0|faketime mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace python3 khal|test|0|libgtest-dev python3-icalendar'
+    'root, nothing missing|0|0|libgtest-dev faketime mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace python3 python3-icalendar khal|test|0|'
     'root, fuzz set only|0|0|libclang-rt-14-dev|fuzz|0|clang-14'
-    'root, both sets, all missing|0|0||test fuzz|0|libgtest-dev faketime mandoc man-db dpkg-dev lintian strace python3 libswe-dev swe-basic-data libnova-dev clang-14 libclang-rt-14-dev'
-    'root, a set named twice|0|0|faketime mandoc man-db dpkg-dev strace python3 libswe-dev swe-basic-data libnova-dev|test test|0|libgtest-dev lintian'
-    'root, apt-get fails|0|100|faketime|test|100|libgtest-dev mandoc man-db dpkg-dev lintian strace python3 libswe-dev swe-basic-data libnova-dev'
-    'not root, some missing|1000|0|faketime lintian libnova-dev clang-14 strace|test|1|libgtest-dev mandoc man-db dpkg-dev python3 libswe-dev swe-basic-data'
+    'root, both sets, all missing|0|0||test fuzz|0|libgtest-dev faketime mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace python3 python3-icalendar khal clang-14 libclang-rt-14-dev'
+    'root, a set named twice|0|0|faketime mandoc man-db dpkg-dev libswe-dev swe-basic-data libnova-dev strace python3 python3-icalendar khal|test test|0|libgtest-dev lintian'
+    'root, apt-get fails|0|100|faketime|test|100|libgtest-dev mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace python3 python3-icalendar khal'
+    'not root, some missing|1000|0|faketime lintian libnova-dev clang-14 strace python3-icalendar|test|1|libgtest-dev mandoc man-db dpkg-dev libswe-dev swe-basic-data python3 khal'
     'not root, nothing missing|1000|0|clang-14 libclang-rt-14-dev|fuzz|0|'
     'unknown set|0|0||tests|2|-'
     'no set|0|0|||2|-'

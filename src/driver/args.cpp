@@ -33,8 +33,8 @@ int month_from_name(Argument arg)
     return 0;
 }
 
-// "-dis", "-pDIR", "-qDATE": false on an unknown option letter.  "p" and
-// "q" take the rest of the argument.
+// "-dis", "-pDIR", "-qDATE", "-bDATE+N": false on an unknown option
+// letter.  "p", "q" and "b" take the rest of the argument.
 bool parse_options(Argument arg, Settings& s)
 {
     for (size_t i = 1; arg[i] != '\0'; ++i) {
@@ -59,9 +59,16 @@ bool parse_options(Argument arg, Settings& s)
             s.table.places.dir = TableDir{rest, std::strlen(rest), true};
             s.table.places.dir_given = true;
             return true;
+        case 'e':
+            s.mode = Mode::export_ics;
+            break;
         case 'q':
             s.mode = Mode::query;
             s.query_text = rest;
+            return true;
+        case 'b':
+            s.mode = Mode::business;
+            s.business_text = rest;
             return true;
         default:
             return false;
@@ -99,6 +106,9 @@ bool digits(const char* p, int n, int& value)
     }
     return true;
 }
+
+// Within 1901-01-01 to 2099-12-31.
+bool in_range(const Date& day) { return day.year >= 1 && day.year <= 199; }
 
 const char* first_set(const char* a, const char* b, const char* c)
 {
@@ -161,7 +171,7 @@ bool settle_query_day(Settings& s, const Date& today)
     if (s.query_text[0] != '\0')
         return read_query_date(s.query_text, s.query_day);
     s.query_day = today;
-    return today.year >= 1 && today.year <= 199;
+    return in_range(today);
 }
 
 }  // namespace
@@ -182,7 +192,10 @@ Settled settle_settings(Settings& s, const Environment& env, const Date& today, 
     if (s.mode == Mode::query) {
         if (!settle_query_day(s, today))
             return Settled::bad_query_date;
-    } else if (s.mode == Mode::calendar && (s.year < 1 || s.year > 199)) {
+    } else if (s.mode == Mode::business) {
+        if (!read_business_request(s.business_text, today, s.business_from, s.business_count))
+            return Settled::bad_business_day;
+    } else if ((s.mode == Mode::calendar || s.mode == Mode::export_ics) && (s.year < 1 || s.year > 199)) {
         return Settled::usage;
     }
     if (s.day_list && s.mode == Mode::calendar)
@@ -214,16 +227,42 @@ Charset output_charset(const Environment& env, ErrorStream& err)
     return Charset::shift_jis;
 }
 
-bool read_query_date(const char* text, Date& day)
+namespace {
+
+// "YYYY-MM-DD" at the start of `text`, which may go on.
+bool read_date_prefix(const char* text, Date& day)
 {
     int year, month, date;
-    if (std::strlen(text) != 10 || text[4] != '-' || text[7] != '-' || !digits(text, 4, year) ||
+    if (std::strlen(text) < 10 || text[4] != '-' || text[7] != '-' || !digits(text, 4, year) ||
         !digits(text + 5, 2, month) || !digits(text + 8, 2, date))
         return false;
     if (year < 1901 || year > 2099 || month < 1 || month > 12 || date < 1 || date > days_in_month(year - 1900, month))
         return false;
     day = Date{static_cast<int16_t>(year - 1900), static_cast<int16_t>(month), static_cast<int16_t>(date)};
     return true;
+}
+
+}  // namespace
+
+bool read_query_date(const char* text, Date& day) { return std::strlen(text) == 10 && read_date_prefix(text, day); }
+
+bool read_business_request(const char* text, const Date& today, Date& from, int& count)
+{
+    from = today;
+    if (*text != '\0' && *text != '+' && *text != '-') {
+        if (!read_date_prefix(text, from))
+            return false;
+        text += 10;
+    }
+    count = 0;
+    if (*text != '\0') {
+        const size_t length = std::strlen(text + 1);
+        if ((*text != '+' && *text != '-') || length < 1 || length > 3 || !digits(text + 1, static_cast<int>(length), count))
+            return false;
+        if (*text == '-')
+            count = -count;
+    }
+    return in_range(from) && count >= -business_count_limit && count <= business_count_limit;
 }
 
 namespace {
@@ -239,10 +278,14 @@ View three_months_around(YearMonth month)
 
 }  // namespace
 
+View view_around(const Date& day) { return three_months_around(YearMonth{day.year, day.month}); }
+
 View view_of(const Settings& s)
 {
     if (s.mode == Mode::query || s.mode == Mode::day_line)
-        return three_months_around(YearMonth{s.query_day.year, s.query_day.month});
+        return view_around(s.query_day);
+    if (s.mode == Mode::business)
+        return view_around(s.business_from);
     const int columns = s.display.one_month ? 1 : 3;
     if (s.month == 0) {
         const MonthWindow year{s.year, 1, s.year, 12};

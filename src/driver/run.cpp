@@ -1,11 +1,14 @@
 #include "driver/run.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "driver/business.h"
 #include "driver/usage.h"
 #include "holidays/file.h"
 #include "output/day_list.h"
+#include "output/ics.h"
 #include "output/print.h"
 #include "text/bytes.h"
 
@@ -76,11 +79,39 @@ int answer_status(TableStatus table, bool yes)
     return yes ? 0 : 1;
 }
 
-// -q: the entries on the date; 0 when there is one, else 1.
+// -q: the entries on the date, marked days among them; 0 when one of them
+// is a day off, else 1.
 int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    return answer_status(table, print_day_entries(b.out, b.holidays, s.query_day));
+    print_day_entries(b.out, b.holidays, s.query_day);
+    const Date& day = s.query_day;
+    return answer_status(table, holds_day_off(b.holidays.table, day.year, day.month, day.day));
+}
+
+// -b: the business day asked for, as YYYY-MM-DD.
+int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    Date day;
+    TableStatus table;
+    if (!find_business_day(s, b, d, day, table))
+        return report_failure(b.err, "-b goes past 1901-01-01 to 2099-12-31");
+    char line[32];
+    const int n = std::snprintf(line, sizeof line, "%04d-%02d-%02d\n", 1900 + day.year, day.month, day.day);
+    put(b.out, line, static_cast<size_t>(n));
+    return answer_status(table, true);
+}
+
+// -e: the holidays of the months the calendar would show, as iCalendar,
+// which is UTF-8 whatever the output character set.
+int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    const TableStatus table = load_table(s, b, d);
+    if (!print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION)) {
+        b.out.length = 0;
+        return report_failure(b.err, std::strerror(EILSEQ));
+    }
+    return answer_status(table, true);
 }
 
 // -k with -q: the date's line of the day list, with -q's status.
@@ -88,7 +119,8 @@ int answer_query_day_line(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
     print_day_line(b.out, s.display, b.holidays, s.query_day);
-    return answer_status(table, is_day_off(b.holidays.table, s.query_day));
+    const Date& day = s.query_day;
+    return answer_status(table, holds_day_off(b.holidays.table, day.year, day.month, day.day));
 }
 
 int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
@@ -114,8 +146,9 @@ int write_output(const Settings& s, RunBuffers& b, Writer out, int status)
     err_flush(b.err);
     if (b.out.overflow)
         return report_failure(b.err, "calendar too long for its buffer");
-    // --help and --version are ASCII, whatever the character set.
-    const bool convert = s.charset == Charset::utf8 && s.mode != Mode::help && s.mode != Mode::version;
+    // --help, --version and -b are ASCII, and -e is UTF-8 already.
+    const bool convert = s.charset == Charset::utf8 && s.mode != Mode::help && s.mode != Mode::version &&
+                         s.mode != Mode::business && s.mode != Mode::export_ics;
     if (convert) {
         b.utf8.to = out;
         out = utf8_writer(b.utf8);
@@ -125,34 +158,50 @@ int write_output(const Settings& s, RunBuffers& b, Writer out, int status)
     return status;
 }
 
-}  // namespace
-
-int run(int argc, const char* const* argv, const Environment& env, const Date& today, Writer out, Writer err,
-        RunBuffers& b)
+// Every part of the buffers a run uses starts afresh, so that one storage
+// serves run after run.
+void begin_run(RunBuffers& b, Writer err)
 {
     b.out.length = 0;
     b.out.overflow = false;
     b.err.writer = err;
     b.err.length = 0;
     b.holidays = Holidays{};
+}
 
+// What a run that settling refused prints: the usage, or what an option's
+// value must be.  Its status.
+int refuse(Settled settled, ErrorStream& err)
+{
+    switch (settled) {
+    case Settled::bad_query_date:
+        return report_failure(err, "-q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31");
+    case Settled::bad_business_day:
+        return report_failure(err, "-b takes a date YYYY-MM-DD and a count from -366 to +366");
+    default:
+        return print_usage(err);
+    }
+}
+
+}  // namespace
+
+int run(int argc, const char* const* argv, const Environment& env, const Date& today, Writer out, Writer err,
+        RunBuffers& b)
+{
+    begin_run(b, err);
     Settings s;
     if (!parse_arguments(argc, argv, s))
         return print_usage(b.err);
-    switch (settle_settings(s, env, today, b.err)) {
-    case Settled::ok:
-        break;
-    case Settled::usage:
-        return print_usage(b.err);
-    case Settled::bad_query_date:
-        return report_failure(b.err, "-q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31");
-    }
+    if (const Settled settled = settle_settings(s, env, today, b.err); settled != Settled::ok)
+        return refuse(settled, b.err);
     TableDiagnostics diagnostics{b.err};
     int status = 0;
     switch (s.mode) {
     case Mode::help: status = show_help(b); break;
     case Mode::version: status = show_version(s, b, diagnostics); break;
     case Mode::query: status = answer_query(s, b, diagnostics); break;
+    case Mode::business: status = answer_business(s, b, diagnostics); break;
+    case Mode::export_ics: status = export_ics(s, b, diagnostics); break;
     case Mode::calendar: status = show_calendar(s, b, diagnostics); break;
     case Mode::day_list: status = show_day_list(s, b, diagnostics); break;
     case Mode::day_line: status = answer_query_day_line(s, b, diagnostics); break;

@@ -17,6 +17,7 @@
 struct RunBuffers {
     OutBuf out;
     ErrorStream err;
+
     Holidays holidays;
     ReadBuffer table;
     Utf8Writer utf8;
@@ -24,6 +25,7 @@ struct RunBuffers {
 
 // Exit status: 0 after printing (and with -q, when the day is a day off);
 // 1 after the usage text (and with -q, when it is not); 2 when the output
-// could not be written or -q was given no date it can take.
+// could not be written, -q or -b was given no date it can take, or -b
+// would count past the range.
 int run(int argc, const char* const* argv, const Environment& env, const Date& today, Writer out, Writer err,
         RunBuffers& buffers);

@@ -31,10 +31,12 @@ bool place_in_window(const TableWindow& window, HolidayEntry& e)
 }
 
 // Only month and day are compared: a date is taken whatever year holds it.
+// A marked day takes no date, so a payday listed first moves no day off.
 bool date_taken(const HolidayTable& table, const HolidayEntry& e)
 {
     for (int i = 0; i < table.count; ++i) {
-        if (table.entries[i].month == e.month && table.entries[i].day == e.day)
+        const HolidayEntry& held = table.entries[i];
+        if (held.day_off && held.month == e.month && held.day == e.day)
             return true;
     }
     return false;
@@ -93,11 +95,11 @@ void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEn
     }
 }
 
-bool is_day_off(const HolidayTable& table, const Date& day)
+bool holds_day_off(const HolidayTable& table, int year, int month, int day)
 {
     for (int i = 0; i < table.count; ++i) {
         const HolidayEntry& e = table.entries[i];
-        if (e.year == day.year && e.month == day.month && e.day == day.day)
+        if (e.day_off && e.year == year && e.month == month && e.day == day)
             return true;
     }
     return false;

@@ -96,6 +96,7 @@ const char* holiday_entry(Reading& r, Tokens& tokens, const char* t)
         e.day = *date == '$' ? last_day : read_signed_digits(date);
         e.colour = colour;
         e.kind = kind;
+        e.day_off = !r.marking;
         std::memcpy(e.name, name, name_length);
         e.name[name_length] = '\0';
         add_holiday(r.out.table, r.in.window, e);

@@ -90,6 +90,17 @@ void japan_directive(Reading& r, const char* rest, long long line)
     }
 }
 
+// @mark and @off: whether the entries after them are marked days or days
+// off.  Like @japan they take no value.
+void marking_directive(Reading& r, bool marking, const char* rest, long long line)
+{
+    if (next_token(rest) != 0) {
+        report_table_error(r.in.diagnostics, line, marking ? "bad @mark" : "bad @off");
+        return;
+    }
+    r.marking = marking;
+}
+
 void colour_directive(Reading& r, const char* keyword, size_t keyword_length, const char* rest, long long line)
 {
     const size_t value_length = next_token(rest);
@@ -133,6 +144,8 @@ void directive(Reading& r, const char* text, size_t length, const char* at, long
         era_directive(r, lowered, text, p, line);
     else if (is("japan"))
         japan_directive(r, p, line);
+    else if (is("mark") || is("off"))
+        marking_directive(r, is("mark"), p, line);
     else
         colour_directive(r, keyword, keyword_length, p, line);
 }

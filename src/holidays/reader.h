@@ -79,4 +79,5 @@ struct Reading {
     const TableInput& in;
     Holidays& out;
     bool japan_added = false;  // a table adds Japan's days off once
+    bool marking = false;      // after @mark, until @off: entries are marked days, not days off
 };

@@ -21,6 +21,7 @@ struct HolidayEntry {
     int16_t colour = 1;  // 1-7
     char name[name_capacity + 1] = {};
     char kind = 's';  // what to do on a Sunday or a taken date: s(hift), n(one), a(bandon)
+    bool day_off = true;  // false for a marked day (after @mark): shown, but no day off
 };
 
 struct HolidayTable {
@@ -78,8 +79,9 @@ inline bool may_enter(const KeyRange& r, int16_t year, int16_t month)
 // applies the entry's rule for Sundays and taken dates.
 void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry);
 
-// Whether the table holds a day off on the date.
-bool is_day_off(const HolidayTable& table, const Date& day);
+// Whether an entry that is a day off stands on `day`: what -q answers, and
+// what makes a weekday no business day.
+bool holds_day_off(const HolidayTable& table, int year, int month, int day);
 
 // What reading a table gives: its holidays, its colours, and the eras the
 // header knows (the built-in ones and any the table adds).

@@ -86,3 +86,24 @@ int write_utf8(void* context, const char* data, size_t size)
 }  // namespace
 
 Writer utf8_writer(Utf8Writer& w) { return Writer{write_utf8, &w}; }
+
+bool utf8_of_sjis(const char* from, size_t size, char* to, size_t capacity, size_t& length)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    char* in = const_cast<char*>(from);
+    char* out = to;
+    size_t out_left = capacity;
+    while (size > 0) {
+        if (iconv(cd, &in, &size, &out, &out_left) != static_cast<size_t>(-1) || errno == E2BIG || out_left == 0)
+            break;
+        *out++ = '?';
+        --out_left;
+        ++in;
+        --size;
+    }
+    iconv_close(cd);
+    length = capacity - out_left;
+    return true;
+}

@@ -26,3 +26,9 @@ struct Utf8Writer {
 };
 
 Writer utf8_writer(Utf8Writer& w);
+
+// Converts a short Shift-JIS text into UTF-8 at `to` as utf8_writer does (a
+// byte that is no Shift-JIS character becomes "?"), stopping where the next
+// character would not fit in `capacity`.  Sets `length` to the bytes
+// written; false when the converter is not available.
+bool utf8_of_sjis(const char* from, size_t size, char* to, size_t capacity, size_t& length);

@@ -125,6 +125,52 @@ void check_query_lines(const std::string& out)
     require(start == out.size(), "-q output ends in the middle of a line");
 }
 
+// The day list (-k): lines of a date, a blank and at least the 26 bytes of
+// the weekday, 六曜, 旧暦 date and 干支 with their blanks.  -q's lines are
+// never so long.
+bool is_day_list(const std::string& plain)
+{
+    const size_t nl = plain.find('\n');
+    return nl != std::string::npos && nl >= 36 && plain[10] == ' ';
+}
+
+// Each line's date follows the last one's, and the fields stand where they
+// must: the weekday after the date, the 旧暦 date padded to its 12 columns.
+void check_day_lines(const std::string& plain)
+{
+    int last = -1;
+    for (const std::string& line : split_lines(plain)) {
+        require(line.size() >= 36 && line[4] == '-' && line[7] == '-' && line[10] == ' ' && line[13] == ' ' &&
+                    line[18] == ' ' && line[31] == ' ',
+                "a day-list line out of shape");
+        require(line.back() != ' ', "a day-list line ends in a blank");
+        const int day = day_number(std::stoi(line.substr(0, 4)) - 1900, std::stoi(line.substr(5, 2)),
+                                   std::stoi(line.substr(8, 2)));
+        require(last < 0 || day == last + 1, "day-list lines not one day after another");
+        last = day;
+    }
+}
+
+// An iCalendar object: CRLF lines of at most 75 bytes from BEGIN:VCALENDAR
+// to END:VCALENDAR, as many VEVENT ends as begins.
+void check_ics(const std::string& out)
+{
+    static const std::string last = "END:VCALENDAR\r\n";
+    require(out.size() >= last.size() && out.compare(out.size() - last.size(), std::string::npos, last) == 0,
+            "-e output does not end with END:VCALENDAR");
+    size_t begins = 0, ends = 0;
+    for (size_t start = 0; start < out.size();) {
+        const size_t end = out.find("\r\n", start);
+        require(end != std::string::npos, "an -e line does not end with CRLF");
+        const std::string line = out.substr(start, end - start);
+        require(line.size() <= 75 && line.find('\n') == std::string::npos, "an -e line is too long or holds a LF");
+        begins += line == "BEGIN:VEVENT";
+        ends += line == "END:VEVENT";
+        start = end + 2;
+    }
+    require(begins == ends, "-e events are not closed");
+}
+
 size_t count_lines(const std::string& text)
 {
     size_t n = 0;
@@ -174,34 +220,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool utf8_out = output_charset(environment_of(world), scratch) == Charset::utf8;
     static const std::string usage_first = "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n";
     static const std::string bad_date = "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n";
+    static const std::string bad_request = "rovi: -b takes a date YYYY-MM-DD and a count from -366 to +366\n";
+    static const std::string past_range = "rovi: -b goes past 1901-01-01 to 2099-12-31\n";
     require(o.status >= 0 && o.status <= 2, "the exit status is neither 0, 1 nor 2");
     check_terminal_safe(o.err);
     const std::string err = without_charset_warning(o.err);
+    const bool ics = o.out.rfind("BEGIN:VCALENDAR\r\n", 0) == 0;
+    // Widths are Shift-JIS bytes, so UTF-8 output is measured converted back.
+    std::string text = o.out;
+    if (!ics && utf8_out)
+        require(convert_text(o.out, "CP932", "UTF-8", text), "UTF-8 output that does not convert back");
+    const std::string plain = text.find('\x1b') == std::string::npos ? text : without_attributes(text);
     const bool usage = err.rfind(usage_first, 0) == 0;
     if (usage) {
         require(o.status == 1 && o.out.empty() && count_lines(err) == 5,
                 "the usage text without status 1 and nothing else");
     } else if (o.status == 2) {
-        require(o.out.empty() && err == bad_date, "status 2 without the -q message alone");
+        // A -b walk past the range may follow the table's diagnostics.
+        const bool past = err.size() >= past_range.size() &&
+                          err.compare(err.size() - past_range.size(), std::string::npos, past_range) == 0;
+        require(o.out.empty() && (err == bad_date || err == bad_request || past),
+                "status 2 without the -q or -b message");
+    } else if (ics) {
+        require(o.status == 0, "-e with a status other than 0");
+        check_ics(o.out);
+        check_table_diagnostics(err);
     } else if (o.out.rfind(usage_first, 0) == 0 || o.out.rfind("rovi 1", 0) == 0) {
         check_terminal_safe(o.out);
         require(o.status == 0 && err.empty() && count_lines(o.out) >= 2, "--help or --version not on its own");
         for (const std::string& line : split_lines(o.out))
             require(line.size() <= 80, "a line of --help or --version wider than 80 columns");
+    } else if (is_day_list(plain)) {
+        check_terminal_safe(o.out, utf8_out);
+        check_day_lines(plain);
+        require(o.status == 0 || (o.status == 1 && count_lines(plain) == 1), "the day list with the wrong status");
+        check_table_diagnostics(err);
     } else if (o.out.empty() || o.out[0] != '\n') {
-        // -q: a line a holiday on the day, status 0, or none, status 1.
+        // -q: a line a holiday on the day, status 0, or none, status 1; -b:
+        // one date, status 0.
         check_terminal_safe(o.out, utf8_out);
         require(o.status == (o.out.empty() ? 1 : 0), "-q with the wrong status");
-        check_query_lines(o.out);
+        check_query_lines(plain);
         check_table_diagnostics(err);
     } else {
         check_terminal_safe(o.out, utf8_out);
         require(o.status == 0, "a calendar with status other than 0");
-        // Widths are Shift-JIS bytes, so UTF-8 output is measured converted back.
-        std::string text = o.out;
-        if (utf8_out)
-            require(convert_text(o.out, "CP932", "UTF-8", text), "UTF-8 output that does not convert back");
-        check_calendar_shape(text.find('\x1b') == std::string::npos ? text : without_attributes(text));
+        check_calendar_shape(plain);
         check_table_diagnostics(err);
     }
 

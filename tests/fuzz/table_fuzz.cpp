@@ -80,7 +80,7 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
 bool same_entry(const HolidayEntry& a, const HolidayEntry& b)
 {
     return a.year == b.year && a.month == b.month && a.day == b.day && a.colour == b.colour &&
-           std::strcmp(a.name, b.name) == 0;
+           a.day_off == b.day_off && std::strcmp(a.name, b.name) == 0;
 }
 
 // `how` tells how `b` was read, for the message.

@@ -1,0 +1,179 @@
+#include "output/ics.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "calendar/days.h"
+#include "text/bytes.h"
+#include "text/charset.h"
+
+namespace {
+
+constexpr size_t fold_width = 75;  // bytes of a line, CRLF not counted
+
+// A UTF-8 name takes at most three bytes a Shift-JIS byte, and escaped twice that.
+constexpr size_t utf8_name_capacity = 3 * name_capacity;
+constexpr size_t line_capacity = 64 + 2 * utf8_name_capacity;
+
+struct ContentLine {
+    char data[line_capacity];
+    size_t length = 0;
+};
+
+void add(ContentLine& l, const char* text, size_t size)
+{
+    std::memcpy(l.data + l.length, text, size);
+    l.length += size;
+}
+
+void add(ContentLine& l, const char* text) { add(l, text, std::strlen(text)); }
+
+void put_line(OutBuf& out, const char* text) { put_folded_line(out, text, std::strlen(text)); }
+
+// TEXT as RFC 5545 escapes it; control bytes, which it does not allow,
+// are shown as "?" as everywhere else.
+void add_escaped(ContentLine& l, const char* text, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (c == '\\' || c == ',' || c == ';') {
+            l.data[l.length++] = '\\';
+            l.data[l.length++] = c;
+        } else if (c == '\n') {
+            add(l, "\\n", 2);
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            l.data[l.length++] = byte < 0x20 || byte == 0x7f ? '?' : c;
+        }
+    }
+}
+
+bool is_shown(const HolidayEntry& e, const View& view)
+{
+    if (e.month < 1 || e.month > 12 || e.day < 1 || e.day > days_in_month(e.year, e.month))
+        return false;
+    const int months = (e.year - view.first.year) * 12 + (e.month - view.first.month);
+    return months >= 0 && months < view.months;
+}
+
+// The number of this entry among those of its date and name, from 1.
+int ordinal(const HolidayTable& table, int index)
+{
+    const HolidayEntry& e = table.entries[index];
+    int n = 1;
+    for (int i = 0; i < index; ++i) {
+        const HolidayEntry& o = table.entries[i];
+        n += o.year == e.year && o.month == e.month && o.day == e.day && std::strcmp(o.name, e.name) == 0;
+    }
+    return n;
+}
+
+// `width` decimal digits of `value`, which is not negative.
+char* put_digits(char* p, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        p[i] = static_cast<char>('0' + value % 10);
+    return p + width;
+}
+
+// YYYYMMDD; formatted by hand, since a year's events would spend more on
+// snprintf than on everything else.
+char* put_date(char* p, int year, int month, int day)
+{
+    p = put_digits(p, 1900 + year, 4);
+    p = put_digits(p, month, 2);
+    return put_digits(p, day, 2);
+}
+
+void add_date(ContentLine& l, int year, int month, int day)
+{
+    l.length = static_cast<size_t>(put_date(l.data + l.length, year, month, day) - l.data);
+}
+
+// The UID stands for the date and the name, so that importing twice
+// updates: the date, the name's Shift-JIS bytes in hexadecimal, and the
+// entry's number among those of that date and name.
+void put_uid(OutBuf& out, const HolidayTable& table, int index)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const HolidayEntry& e = table.entries[index];
+    ContentLine l;
+    add(l, "UID:");
+    add_date(l, e.year, e.month, e.day);
+    l.data[l.length++] = '-';
+    for (const char* p = e.name; *p != '\0'; ++p) {
+        l.data[l.length++] = hex[static_cast<unsigned char>(*p) >> 4];
+        l.data[l.length++] = hex[static_cast<unsigned char>(*p) & 15];
+    }
+    l.data[l.length++] = '-';
+    const int n = ordinal(table, index);
+    const int width = n < 10 ? 1 : n < 100 ? 2 : 3;
+    l.length = static_cast<size_t>(put_digits(l.data + l.length, n, width) - l.data);
+    add(l, "@rovi");
+    put_folded_line(out, l.data, l.length);
+}
+
+bool put_event(OutBuf& out, const HolidayTable& table, int index, const char* stamp)
+{
+    const HolidayEntry& e = table.entries[index];
+    char name[utf8_name_capacity];
+    size_t name_length;
+    if (!utf8_of_sjis(e.name, std::strlen(e.name), name, sizeof name, name_length))
+        return false;
+    put_line(out, "BEGIN:VEVENT");
+    put_uid(out, table, index);
+    put_line(out, stamp);
+    ContentLine start, end, summary;
+    add(start, "DTSTART;VALUE=DATE:");
+    add_date(start, e.year, e.month, e.day);
+    put_folded_line(out, start.data, start.length);
+    const bool last = e.day == days_in_month(e.year, e.month);
+    const YearMonth next = last ? next_month(YearMonth{e.year, e.month}) : YearMonth{e.year, e.month};
+    add(end, "DTEND;VALUE=DATE:");
+    add_date(end, next.year, next.month, last ? 1 : e.day + 1);
+    put_folded_line(out, end.data, end.length);
+    add(summary, "SUMMARY:");
+    add_escaped(summary, name, name_length);
+    put_folded_line(out, summary.data, summary.length);
+    put_line(out, "TRANSP:TRANSPARENT");
+    put_line(out, e.day_off ? "CATEGORIES:HOLIDAY" : "CATEGORIES:MARKED");
+    put_line(out, "END:VEVENT");
+    return true;
+}
+
+}  // namespace
+
+void put_folded_line(OutBuf& out, const char* line, size_t size)
+{
+    size_t room = fold_width;
+    while (size > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xc0) == 0x80)
+            --cut;
+        put(out, line, cut);
+        put(out, "\r\n ", 3);
+        line += cut;
+        size -= cut;
+        room = fold_width - 1;  // after the blank that begins a continuation
+    }
+    put(out, line, size);
+    put(out, "\r\n", 2);
+}
+
+bool print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Date& today, const char* version)
+{
+    char text[96];
+    put_line(out, "BEGIN:VCALENDAR");
+    put_line(out, "VERSION:2.0");
+    std::snprintf(text, sizeof text, "PRODID:-//rovi//rovi %s//EN", version);
+    put_line(out, text);
+    put_line(out, "CALSCALE:GREGORIAN");
+    char stamp[32] = "DTSTAMP:";
+    std::memcpy(put_date(stamp + 8, today.year, today.month, today.day), "T000000Z", 9);
+    for (int i = 0; i < holidays.table.count; ++i) {
+        if (is_shown(holidays.table.entries[i], view) && !put_event(out, holidays.table, i, stamp))
+            return false;
+    }
+    put_line(out, "END:VCALENDAR");
+    return true;
+}

@@ -1,0 +1,143 @@
+// -b: business days, the weekdays that are no day off, counted from a date.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace {
+
+constexpr const char* bad_request = "rovi: -b takes a date YYYY-MM-DD and a count from -366 to +366\n";
+constexpr const char* past_range = "rovi: -b goes past 1901-01-01 to 2099-12-31\n";
+
+// Japan's days off, a company day off on Friday 8 May 2026, and a payday
+// that is no day off.
+const std::string company_table = "@japan\n5 8 * 創立記念日\n@mark\n6 25 * 給料日 n\n";
+
+struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* table;  // UTF-8, written as Shift-JIS; nullptr for none
+    int status;
+    const char* out;
+    const char* err;
+};
+
+RunResult run_with_table(const std::vector<std::string>& args, const char* table, const Date& today)
+{
+    TempDir dir;
+    if (table != nullptr)
+        dir.write("rovitab", sjis(table));
+    Environment env;
+    env.rovi = dir.path().c_str();
+    return run_rovi(args, today, env);
+}
+
+}  // namespace
+
+TEST(BusinessDays, CountedFromADate)
+{
+    const char* company = company_table.c_str();
+    const Case cases[] = {
+        {"over Golden Week and its substitute holiday", {"-b2026-05-01+1"}, "@japan\n", 0, "2026-05-07\n", ""},
+        {"a Saturday gives the next business day", {"-b2026-05-02+0"}, "@japan\n", 0, "2026-05-07\n", ""},
+        {"as it does with no count", {"-b2026-05-02"}, "@japan\n", 0, "2026-05-07\n", ""},
+        {"and with -0", {"-b2026-05-06-0"}, "@japan\n", 0, "2026-05-07\n", ""},
+        {"a business day gives itself", {"-b2026-05-07+0"}, "@japan\n", 0, "2026-05-07\n", ""},
+        {"the business day before", {"-b2026-05-07-1"}, "@japan\n", 0, "2026-05-01\n", ""},
+        {"a company day off is skipped", {"-b2026-05-07+1"}, company, 0, "2026-05-11\n", ""},
+        {"a marked day is not", {"-b2026-06-24+1"}, company, 0, "2026-06-25\n", ""},
+        {"across the turn of the year", {"-b2026-12-30+2"}, "@japan\n", 0, "2027-01-04\n", ""},
+        {"and back across it", {"-b2027-01-04-2"}, "@japan\n", 0, "2026-12-30\n", ""},
+        // 31 December 2023 is a Sunday: the day moves into 2024.
+        {"a day moved from 31 December into January", {"-b2023-12-29+1"}, "12 31 * 大晦日\n", 0, "2024-01-02\n", ""},
+        {"from today", {"-b+3"}, company, 0, "2026-05-12\n", ""},
+        {"today itself", {"-b"}, company, 0, "2026-05-07\n", ""},
+        {"the year and month arguments change nothing", {"-d", "-b2026-05-01+1", "1999", "7"}, "@japan\n", 0,
+         "2026-05-07\n", ""},
+        {"-b after -q wins", {"-q2026-05-05", "-b2026-05-01+1"}, "@japan\n", 0, "2026-05-07\n", ""},
+        {"-q after -b wins", {"-b2026-05-01+1", "-q2026-05-05"}, "@japan\n", 0, "2026-05-05 こどもの日\n", ""},
+        {"the first day of the range", {"-b1901-01-01"}, "@japan\n", 0, "1901-01-01\n", ""},
+        {"the last day of the range", {"-b2099-12-31+0"}, "@japan\n", 0, "2099-12-31\n", ""},
+        {"to the last day", {"-b2099-12-30+1"}, "@japan\n", 0, "2099-12-31\n", ""},
+        // 366 business days without days off are 73 weeks and a day.
+        {"the most days forward", {"-b2026-01-05+366"}, nullptr, 0, "2027-06-01\n", ""},
+        {"the most days back", {"-b2027-06-01-366"}, nullptr, 0, "2026-01-05\n", ""},
+        {"past the first day", {"-b1901-01-01-1"}, "@japan\n", 2, "", past_range},
+        {"past the last day", {"-b2099-12-31+1"}, "@japan\n", 2, "", past_range},
+        {"past it with no count", {"-b2099-12-31"}, "12 31 199 last\n", 2, "", past_range},
+        {"a count of 367", {"-b2026-05-01+367"}, "@japan\n", 2, "", bad_request},
+        {"or of -367", {"-b2026-05-01-367"}, "@japan\n", 2, "", bad_request},
+        {"a sign without digits", {"-b2026-05-01+"}, "@japan\n", 2, "", bad_request},
+        {"digits without a sign", {"-b2026-05-015"}, "@japan\n", 2, "", bad_request},
+        {"more after the count", {"-b2026-05-01+1x"}, "@japan\n", 2, "", bad_request},
+        {"four digits", {"-b+0001"}, "@japan\n", 2, "", bad_request},
+        {"a day that does not exist", {"-b2026-02-30"}, "@japan\n", 2, "", bad_request},
+        {"digits left out", {"-b2026-5-1+1"}, "@japan\n", 2, "", bad_request},
+        {"not a date", {"-bx"}, "@japan\n", 2, "", bad_request},
+        {"before the range", {"-b1900-12-31"}, "@japan\n", 2, "", bad_request},
+        {"after the range", {"-b2100-01-01-1"}, "@japan\n", 2, "", bad_request},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = run_with_table(c.args, c.table, on(2026, 5, 2));
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(same_bytes(sjis(c.out), r.out));
+        EXPECT_EQ(r.err, c.err);
+    }
+    // Without a date, today must lie in the range.
+    const RunResult late = run_with_table({"-b+1"}, "@japan\n", on(2100, 1, 1));
+    EXPECT_EQ(late.status, 2);
+    EXPECT_EQ(late.err, bad_request);
+}
+
+// A business day is exactly a weekday on which -q answers 1, around the
+// turns of the year where days move from one window into the next.
+TEST(BusinessDays, AreTheWeekdaysThatAreNoDaysOff)
+{
+    const std::string table = company_table + "@off\n12 31 * 大晦日\n";
+    TempDir dir;
+    dir.write("rovitab", sjis(table));
+    Environment env;
+    env.rovi = dir.path().c_str();
+    for (const Date& first : {on(2023, 12, 20), on(2026, 4, 25), on(2026, 12, 20)}) {
+        int weekdays_off = 0;
+        int business_days = 0;
+        Date d = first;
+        for (int i = 0; i < 24; ++i) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", 1900 + d.year, d.month, d.day);
+            const int day_of_week = weekday(d.year, d.month, d.day);
+            const RunResult q = run_rovi({std::string("-q") + text}, on(2026, 1, 1), env);
+            const RunResult b = run_rovi({std::string("-b") + text}, on(2026, 1, 1), env);
+            SCOPED_TRACE(text);
+            EXPECT_EQ(b.status, 0);
+            if (day_of_week != 0 && day_of_week != 6) {
+                EXPECT_EQ(b.out == std::string(text) + "\n", q.status == 1);
+                weekdays_off += q.status == 0;
+                business_days += q.status == 1;
+            }
+            d.day = static_cast<int16_t>(d.day + 1);
+            if (d.day > days_in_month(d.year, d.month)) {
+                d.day = 1;
+                d.year = static_cast<int16_t>(d.year + d.month / 12);
+                d.month = static_cast<int16_t>(d.month % 12 + 1);
+            }
+        }
+        // Each stretch holds days of both kinds, so both answers are tried.
+        EXPECT_GT(weekdays_off, 0);
+        EXPECT_GT(business_days, 0);
+    }
+}
+
+// A long walk reads the table again for each month it reaches; what is
+// wrong with the table is said once.
+TEST(BusinessDays, ALongWalkReportsTheTableOnce)
+{
+    const RunResult r = run_with_table({"-b2026-01-05+366"}, "x\n@japan\n", on(2026, 5, 2));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "rovitab, line 1 : bad month.\n");
+    EXPECT_EQ(r.out.size(), 11u);
+}
