@@ -11,10 +11,11 @@ namespace {
 
 const std::string system_table_dir = std::string(ROVI_TEST_DIR) + "/../data";
 
-Environment table_at(const std::string& dir)
+// `dir` must outlive the runs: the environment holds the pointer.
+Environment table_at(const char* dir)
 {
     Environment env;
-    env.rovi = dir.c_str();
+    env.rovi = dir;
     return env;
 }
 
@@ -39,7 +40,7 @@ size_t widest(const std::string& out)
 // The month of Golden Week 2026, with today (6 May) blinking, byte for byte.
 TEST(DayList, MonthLineByLineInColourAndPlain)
 {
-    const Environment env = table_at(system_table_dir);
+    const Environment env = table_at(system_table_dir.c_str());
     const RunResult colour = days({"-k", "5", "2026"}, env);
     EXPECT_EQ(colour.status, 0);
     EXPECT_EQ(colour.err, "");
@@ -100,7 +101,7 @@ TEST(DayList, LinesFitEightyColumnsWithTwoLongNames)
     TempDir dir;
     dir.write("rovitab", "5 2 126 " + name + " n\n5 2 126 " + name + " n\n5 3 126 " + name + " n\n5 3 126 " + name +
                              " n\n5 3 126 third" + name.substr(5) + " n\n");
-    const RunResult r = days({"-dk", "5", "2026"}, table_at(dir.path()));
+    const RunResult r = days({"-dk", "5", "2026"}, table_at(dir.path().c_str()));
     const std::vector<std::string> lines = split_lines(r.out);
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_LE(lines[1].size(), 80u) << utf8_from_sjis(lines[1]);
@@ -117,7 +118,7 @@ TEST(DayList, DaysCarryTheEntriesTheGridShows)
     TempDir dir;
     // 30 April 2023 is a Sunday: kind s moves it to 1 May.
     dir.write("rovitab", "4 30 123 moved\n5 10 123\n5 10 123 b n\n5 10 123 a\x1b]x n\n");
-    const RunResult r = days({"-dk", "5", "2023"}, table_at(dir.path()));
+    const RunResult r = days({"-dk", "5", "2023"}, table_at(dir.path().c_str()));
     const std::vector<std::string> lines = split_lines(r.out);
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 6), " moved");
@@ -126,7 +127,7 @@ TEST(DayList, DaysCarryTheEntriesTheGridShows)
 
 TEST(DayList, OtherOptionsChangeNothingAndPlainMeansNoEscapes)
 {
-    const Environment env = table_at(system_table_dir);
+    const Environment env = table_at(system_table_dir.c_str());
     const RunResult reference = days({"-k", "10", "2026"}, env);
     for (const std::vector<std::string>& args : {std::vector<std::string>{"-k1", "10", "2026"}, {"-ksi", "10", "2026"},
                                                   {"10", "-s", "-k", "-1", "2026"}}) {
@@ -142,7 +143,7 @@ TEST(DayList, OtherOptionsChangeNothingAndPlainMeansNoEscapes)
 
 TEST(DayList, FollowsTheOutputCharset)
 {
-    Environment env = table_at(system_table_dir);
+    Environment env = table_at(system_table_dir.c_str());
     env.lang = "C";
     const RunResult shift_jis = days({"-k", "2026"}, env);
     env.lang = "ja_JP.UTF-8";
@@ -153,7 +154,7 @@ TEST(DayList, FollowsTheOutputCharset)
 // With -q, the line of the date asked about and -q's statuses.
 TEST(DayList, WithQueryTheDaysLineAndItsStatus)
 {
-    const Environment env = table_at(system_table_dir);
+    const Environment env = table_at(system_table_dir.c_str());
     const struct {
         std::vector<std::string> args;
         int status;

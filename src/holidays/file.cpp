@@ -62,6 +62,8 @@ struct Utf8Check {
 void check_utf8(Utf8Check& c, const unsigned char* p, size_t size)
 {
     for (size_t i = 0; i < size && c.valid; ++i) {
+        if (c.pending == 0 && (i += ascii_run(p + i, size - i)) == size)
+            break;
         const unsigned char b = p[i];
         if (c.pending > 0) {
             c.valid = b >= c.low && b <= c.high;
@@ -108,8 +110,7 @@ Encoding file_encoding(LimitedFile& file, char (&buffer)[sizeof ReadBuffer::raw]
             ended = true;
         }
         mark = mark || (first && n >= 3 && std::memcmp(buffer, "\xef\xbb\xbf", 3) == 0);
-        for (size_t i = 0; i < n && !beyond_ascii; ++i)
-            beyond_ascii = static_cast<unsigned char>(buffer[i]) > 0x7f;
+        beyond_ascii = beyond_ascii || ascii_run(reinterpret_cast<const unsigned char*>(buffer), n) < n;
         check_utf8(check, reinterpret_cast<const unsigned char*>(buffer), n);
     }
     file.error = f.error;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Case folding touches the bytes of "A"-"Z" only, wherever they stand, even
 // as the second byte of a Shift-JIS character.
@@ -115,4 +116,19 @@ inline size_t copy_fitted(char* to, const char* text, size_t size, size_t width)
         to[kept + 2] = '.';
     }
     return cut ? width : size;
+}
+
+// How many bytes at the start of `p` are ASCII (below 0x80).  Only a speed
+// trick: tables are nearly all ASCII, and eight bytes are looked at a time.
+inline size_t ascii_run(const unsigned char* p, size_t size)
+{
+    size_t i = 0;
+    for (uint64_t word; i + 8 <= size; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080u)
+            break;
+    }
+    while (i < size && p[i] < 0x80)
+        ++i;
+    return i;
 }
