@@ -17,7 +17,8 @@ printf '@japan\n@era 119 5 令和\n12 20 * 誕生日 n 3\n* 25 * 給料日 n 2\n
 small_stack() { bash -c 'ulimit -s 64 && exec "$@"' small_stack "$@"; }
 
 # Each mode, plain and in colour, in both character sets.
-modes=("" "-d" "-1" "-d1 12 2026" "2026" "-ds 2026" "-q2026-12-25" "-q2026-12-24" --help --version)
+modes=("" "-d" "-1" "-d1 12 2026" "2026" "-ds 2026" "-q2026-12-25" "-q2026-12-24" "-k" "-dk 2026" "-kq2026-12-25"
+    "-b2026-12-15+366" "-b2026-12-15-366" "-e 2026" --help --version)
 for args in "${modes[@]}"; do
     for charset in sjis utf-8; do
         case $args in -q2026-12-24) want=1 ;; *) want=0 ;; esac
