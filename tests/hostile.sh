@@ -133,11 +133,12 @@ fi
 if [ "${as_other[0]-}" != skip ]; then
     # Each is named with its reason; the calendar still prints, and -q,
     # whose answer may be wrong, ends with status 2.
+    # (ROVI is relative, so that the message is short wherever TMPDIR is.)
     for dir in unreadable locked; do
-        check "$dir table" 0 "${as_other[@]}" env ROVI="$work/$dir" "$rovi" -d 12 89
-        [ "$(cat err)" = "rovi: $work/$dir/rovitab: Permission denied" ] || fail "$dir table: standard error was '$(cat err)'"
+        check "$dir table" 0 "${as_other[@]}" env ROVI="$dir" "$rovi" -d 12 89
+        [ "$(cat err)" = "rovi: $dir/rovitab: Permission denied" ] || fail "$dir table: standard error was '$(cat err)'"
         same_as "$dir table" no-table.out
-        check "$dir table, -q" 2 "${as_other[@]}" env ROVI="$work/$dir" "$rovi" -q1989-11-03
+        check "$dir table, -q" 2 "${as_other[@]}" env ROVI="$dir" "$rovi" -q1989-11-03
         [ -s out ] && fail "$dir table, -q: something on standard output"
     done
 fi

@@ -136,12 +136,14 @@ if run_logged "configuring for $prefix" \
     fi
 fi
 
-# 3. The Debian package, built as `make deb` builds it.
+# 3. The Debian package, built as `make deb` builds it.  CPack's archiver
+# names the files in the locale's character set, which must hold whatever
+# bytes TMPDIR's path has.
 packaging=yes
 for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
     command -v "$tool" >/dev/null || { fail "$tool is not installed (tools/test-deps test installs it)"; packaging=; }
 done
-if [ -n "$packaging" ] && run_logged "make deb" make -C "$source_dir" deb DEB_BUILD="$work/deb" JOBS=2; then
+if [ -n "$packaging" ] && run_logged "make deb" env LC_ALL=C.UTF-8 make -C "$source_dir" deb DEB_BUILD="$work/deb" JOBS=2; then
     # The package's build, staged with DESTDIR under the prefix it was
     # configured with.
     if run_logged "cmake --install with DESTDIR" env DESTDIR="$work/stage" cmake --install "$work/deb"; then
@@ -204,8 +206,15 @@ $(diff <(paths_of "${package_files[@]}") <(echo "$got") | sed -n 's/^</  missing
 
         # lintian, info tags included, finds nothing but the tags overridden
         # on purpose (packaging/lintian-overrides), which it does not print.
-        lintian -I "$deb" >"$work/lintian" 2>"$work/lintian-err"
+        # lintian cannot unpack under a path with bytes above 0x7F, so where
+        # TMPDIR has such a path it gets a directory of its own under /tmp.
+        lintian_tmp=$work
+        if LC_ALL=C grep -q '[^ -~]' <<<"$work"; then
+            lintian_tmp=$(mktemp -d /tmp/rovi-lintian.XXXXXX)
+        fi
+        TMPDIR=$lintian_tmp lintian -I "$deb" >"$work/lintian" 2>"$work/lintian-err"
         status=$?
+        [ "$lintian_tmp" != "$work" ] && rm -rf "$lintian_tmp"
         grep -v 'running with root privileges is not recommended' "$work/lintian-err" >>"$work/lintian"
         [ "$status" -eq 0 ] && [ ! -s "$work/lintian" ] || fail "lintian (status $status):
 $(cat "$work/lintian")"

@@ -37,8 +37,11 @@ fi
 
 # fitted TEXT WIDTH: TEXT as rovi repeats it in a line of its own, cut to
 # WIDTH bytes with "..." at the end when it is longer.
+# Bytes outside printable ASCII are shown as "?", one each.
 fitted() {
-    if [ ${#1} -le "$2" ]; then echo "$1"; else echo "${1:0:$(($2 - 3))}..."; fi
+    local shown
+    shown=$(printf '%s' "$1" | LC_ALL=C tr -c ' -~' '?')
+    if [ ${#shown} -le "$2" ]; then echo "$shown"; else echo "${shown:0:$(($2 - 3))}..."; fi
 }
 
 # Places: the directory given to rovi and the arguments and environment
@@ -84,8 +87,11 @@ run_at() {
         kill "$writer" 2>/dev/null
         wait "$writer" 2>/dev/null
     fi
-    if [ -f "$root/trace" ] && grep -F "\"$special\"" "$root/trace" | grep -q -E 'open(at)?\('; then
-        fail "$place, $kind: rovi opened it: $(grep -F "\"$special\"" "$root/trace" | head -1)"
+    # The path below the run's own tree, which is ASCII: strace shows bytes
+    # above 0x7F in a path (TMPDIR's, say) escaped.
+    local opened=${special#"$root"/}\"
+    if [ -f "$root/trace" ] && grep -F "$opened" "$root/trace" | grep -q -E 'open(at)?\('; then
+        fail "$place, $kind: rovi opened it: $(grep -F "$opened" "$root/trace" | head -1)"
     fi
 }
 
@@ -115,18 +121,20 @@ done
 # A table that is a regular file is opened and read, under strace too.
 mkdir -p plain
 echo "11 3 * plain n" >plain/rovitab
-check "a regular file" 0 strace -f -qq -e trace=openat,open -o trace env ROVI="$work/plain" "$rovi" -q1989-11-03
+# (ROVI is relative here, as strace shows a path's bytes above 0x7F escaped.)
+check "a regular file" 0 strace -f -qq -e trace=openat,open -o trace env ROVI=plain "$rovi" -q1989-11-03
 [ "$(cat out)" = "1989-11-03 plain" ] || fail "a regular file: standard output '$(cat out)'"
-grep -q -F "\"$work/plain/rovitab\"" trace || fail "a regular file: strace saw no open of it"
+grep -q -F '"plain/rovitab"' trace || fail "a regular file: strace saw no open of it"
 
 # A table that fails as it is read: /proc/self/mem is a regular file whose
 # first page is not mapped, so reading it fails with EIO.
 ln -s /proc/self/mem plain/rovitab-mem && mkdir mem && mv plain/rovitab-mem mem/rovitab
+# "rovi: " and ": Input/output error" leave the path 54 of the 80 columns.
 check "a read error" 2 env ROVI="$work/mem" "$rovi" -q1989-11-03
-[ "$(cat err)" = "rovi: $(fitted "$work/mem/rovitab" 52): Input/output error" ] ||
+[ "$(cat err)" = "rovi: $(fitted "$work/mem/rovitab" 54): Input/output error" ] ||
     fail "a read error: standard error '$(cat err)'"
 check "a read error, the calendar" 0 env ROVI="$work/mem" "$rovi" -d 12 89
-[ "$(cat err)" = "rovi: $(fitted "$work/mem/rovitab" 52): Input/output error" ] ||
+[ "$(cat err)" = "rovi: $(fitted "$work/mem/rovitab" 54): Input/output error" ] ||
     fail "a read error, the calendar: standard error '$(cat err)'"
 [ -s out ] || fail "a read error, the calendar: no calendar"
 

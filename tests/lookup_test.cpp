@@ -143,14 +143,21 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         {"a link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
         {"a dangling link", [](const std::string& path) { std::filesystem::create_symlink("/nonexistent", path); }},
         {"a socket", [](const std::string& path) {
+             // Bound by its name in its own directory, since a socket's
+             // address holds little more than 100 bytes and TMPDIR may be long.
+             const std::filesystem::path where(path);
+             const std::filesystem::path before = std::filesystem::current_path();
+             std::filesystem::current_path(where.parent_path());
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             ASSERT_GE(fd, 0);
              sockaddr_un address{};
              address.sun_family = AF_UNIX;
-             ASSERT_LT(path.size(), sizeof address.sun_path);
-             std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-             EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-             ::close(fd);
+             const std::string name = where.filename().string();
+             std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+             const int bound = fd < 0 ? -1 : ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+             std::filesystem::current_path(before);
+             EXPECT_EQ(bound, 0);
+             if (fd >= 0)
+                 ::close(fd);
          }},
     };
     for (const Case& c : cases) {

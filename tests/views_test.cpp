@@ -371,9 +371,17 @@ TEST(HelpAndVersion, VersionNamesTheTableAndCharsetARunWouldUse)
     utf8_locale.lang = "ja_JP.UTF-8";
     Environment forced = table_at("/nonexistent");
     forced.rovi_charset = "utf8";
+    // The path as rovi repeats it: printable ASCII, cut to fit 80 columns
+    // (TMPDIR may be long, or hold bytes above 0x7F).
+    std::string path = dir.path() + "/rovitab";
+    for (char& c : path)
+        c = c >= 0x20 && c <= 0x7e ? c : '?';
+    const size_t width = 80 - std::string("table: ; charset: Shift-JIS").size();
+    if (path.size() > width)
+        path = path.substr(0, width - 3) + "...";
     const Case cases[] = {
-        {with_table, "table: " + dir.path() + "/rovitab; charset: Shift-JIS"},
-        {utf8_locale, "table: " + dir.path() + "/rovitab; charset: UTF-8"},
+        {with_table, "table: " + path + "; charset: Shift-JIS"},
+        {utf8_locale, "table: " + path + "; charset: UTF-8"},
         {forced, "table: none; charset: UTF-8"},
     };
     for (const Case& c : cases) {
