@@ -125,6 +125,17 @@ void check_query_lines(const std::string& out)
     require(start == out.size(), "-q output ends in the middle of a line");
 }
 
+// Whether every line of -q's answer is of a marked day, the payday of the
+// fuzzing table (an answer of none is too).
+bool only_marked_days(const std::string& plain)
+{
+    for (const std::string& line : split_lines(plain)) {
+        if (line.size() < 7 || line.compare(line.size() - 7, 7, " payday") != 0)
+            return false;
+    }
+    return true;
+}
+
 // The day list (-k): lines of a date, a blank and at least the 26 bytes of
 // the weekday, 六曜, 旧暦 date and 干支 with their blanks.  -q's lines are
 // never so long.
@@ -256,10 +267,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(o.status == 0 || (o.status == 1 && count_lines(plain) == 1), "the day list with the wrong status");
         check_table_diagnostics(err);
     } else if (o.out.empty() || o.out[0] != '\n') {
-        // -q: a line a holiday on the day, status 0, or none, status 1; -b:
+        // -q: a line an entry on the day, status 0 when one is a day off,
+        // else 1 (the fuzzing table's only marked day is its payday); -b:
         // one date, status 0.
         check_terminal_safe(o.out, utf8_out);
-        require(o.status == (o.out.empty() ? 1 : 0), "-q with the wrong status");
+        require(o.status == 0 ? !o.out.empty() : only_marked_days(plain), "-q with the wrong status");
         check_query_lines(plain);
         check_table_diagnostics(err);
     } else {
