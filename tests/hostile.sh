@@ -164,6 +164,11 @@ check "-p of the same directory, short" 0 "$rovi" -d 12 89 "-p${long_relative:40
 same_as "-p of the same directory, short" "$tests/golden/plain-12-89-holidays.out"
 check "ROVI of 5000 bytes of a" 0 env ROVI="$(printf 'a%.0s' $(seq 5000))" "$rovi" -d 12 89
 same_as "ROVI of 5000 bytes of a" no-table.out
+# A name longer than a directory entry can be names nothing: no table, and
+# nothing said, as for a path too long to build.
+check "ROVI with a name of 300 bytes" 0 env ROVI="$(printf 'a%.0s' $(seq 300))" "$rovi" -d 12 89
+no_stderr "ROVI with a name of 300 bytes"
+same_as "ROVI with a name of 300 bytes" no-table.out
 
 # 10,000 arguments: every month and year in turn, the last ones winning.
 many=()

@@ -244,7 +244,9 @@ bool table_path(const TableDir& given, char* path, size_t capacity)
 
 namespace {
 
-constexpr bool is_absent(int error) { return error == ENOENT || error == ENOTDIR; }
+// A name longer than the system takes names nothing that could be there,
+// like a path too long to build.
+constexpr bool is_absent(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
 
 // The same file as `seen`: still a regular file, on the same device and
 // inode, so that nothing swapped in between the look and the open is read.
