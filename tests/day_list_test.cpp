@@ -11,14 +11,6 @@ namespace {
 
 const std::string system_table_dir = std::string(ROVI_TEST_DIR) + "/../data";
 
-// `dir` must outlive the runs: the environment holds the pointer.
-Environment table_at(const char* dir)
-{
-    Environment env;
-    env.rovi = dir;
-    return env;
-}
-
 RunResult days(const std::vector<std::string>& args, const Environment& env, const Date& today = on(2026, 5, 6))
 {
     return run_rovi(args, today, env);
@@ -40,7 +32,7 @@ size_t widest(const std::string& out)
 // The month of Golden Week 2026, with today (6 May) blinking, byte for byte.
 TEST(DayList, MonthLineByLineInColourAndPlain)
 {
-    const Environment env = table_at(system_table_dir.c_str());
+    const Environment env = table_at(system_table_dir);
     const RunResult colour = days({"-k", "5", "2026"}, env);
     EXPECT_EQ(colour.status, 0);
     EXPECT_EQ(colour.err, "");
@@ -101,7 +93,7 @@ TEST(DayList, LinesFitEightyColumnsWithTwoLongNames)
     TempDir dir;
     dir.write("rovitab", "5 2 126 " + name + " n\n5 2 126 " + name + " n\n5 3 126 " + name + " n\n5 3 126 " + name +
                              " n\n5 3 126 third" + name.substr(5) + " n\n");
-    const RunResult r = days({"-dk", "5", "2026"}, table_at(dir.path().c_str()));
+    const RunResult r = days({"-dk", "5", "2026"}, table_at(dir.path()));
     const std::vector<std::string> lines = split_lines(r.out);
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_LE(lines[1].size(), 80u) << utf8_from_sjis(lines[1]);
@@ -118,7 +110,7 @@ TEST(DayList, DaysCarryTheEntriesTheGridShows)
     TempDir dir;
     // 30 April 2023 is a Sunday: kind s moves it to 1 May.
     dir.write("rovitab", "4 30 123 moved\n5 10 123\n5 10 123 b n\n5 10 123 a\x1b]x n\n");
-    const RunResult r = days({"-dk", "5", "2023"}, table_at(dir.path().c_str()));
+    const RunResult r = days({"-dk", "5", "2023"}, table_at(dir.path()));
     const std::vector<std::string> lines = split_lines(r.out);
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 6), " moved");
@@ -127,7 +119,7 @@ TEST(DayList, DaysCarryTheEntriesTheGridShows)
 
 TEST(DayList, OtherOptionsChangeNothingAndPlainMeansNoEscapes)
 {
-    const Environment env = table_at(system_table_dir.c_str());
+    const Environment env = table_at(system_table_dir);
     const RunResult reference = days({"-k", "10", "2026"}, env);
     for (const std::vector<std::string>& args : {std::vector<std::string>{"-k1", "10", "2026"}, {"-ksi", "10", "2026"},
                                                   {"10", "-s", "-k", "-1", "2026"}}) {
@@ -143,7 +135,7 @@ TEST(DayList, OtherOptionsChangeNothingAndPlainMeansNoEscapes)
 
 TEST(DayList, FollowsTheOutputCharset)
 {
-    Environment env = table_at(system_table_dir.c_str());
+    Environment env = table_at(system_table_dir);
     env.lang = "C";
     const RunResult shift_jis = days({"-k", "2026"}, env);
     env.lang = "ja_JP.UTF-8";
@@ -154,7 +146,7 @@ TEST(DayList, FollowsTheOutputCharset)
 // With -q, the line of the date asked about and -q's statuses.
 TEST(DayList, WithQueryTheDaysLineAndItsStatus)
 {
-    const Environment env = table_at(system_table_dir.c_str());
+    const Environment env = table_at(system_table_dir);
     const struct {
         std::vector<std::string> args;
         int status;

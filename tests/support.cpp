@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,6 +38,15 @@ RunResult run_rovi(const std::vector<std::string>& args, const Date& today, cons
     r.status = run(static_cast<int>(argv.size()), argv.data(), env, today, string_writer(r.out),
                    string_writer(r.err), *buffers);
     return r;
+}
+
+Environment table_at(const std::string& dir)
+{
+    static std::deque<std::string> kept;  // a deque never moves what it holds
+    kept.push_back(dir);
+    Environment env;
+    env.rovi = kept.back().c_str();
+    return env;
 }
 
 Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err)

@@ -25,6 +25,11 @@ struct RunResult {
 // given day, with the given environment.
 RunResult run_rovi(const std::vector<std::string>& args, const Date& today, const Environment& env = {});
 
+// An environment whose ROVI is `dir`, and nothing else set.  The directory's
+// text is kept for the rest of the test program, since the environment only
+// points at it.
+Environment table_at(const std::string& dir);
+
 // Reads table text for the months of `window`, as the reader does from a
 // file, with its diagnostics appended to `err`.
 Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err);

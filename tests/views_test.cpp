@@ -12,15 +12,6 @@ namespace {
 const std::string tests_dir = ROVI_TEST_DIR;
 const std::string system_table_dir = tests_dir + "/../data";
 
-Environment table_at(const std::string& dir)
-{
-    static std::vector<std::string> keep;  // the environment holds pointers
-    keep.push_back(dir);
-    Environment env;
-    env.rovi = keep.back().c_str();
-    return env;
-}
-
 // One month's part of a block, as printed: its title and weekday pieces
 // (with their sequences), the bytes of its column in each grid row, and
 // its list entries in order.

@@ -79,14 +79,20 @@ int answer_status(TableStatus table, bool yes)
     return yes ? 0 : 1;
 }
 
+// -q's status: whether an entry on the date asked about is a day off.
+int day_off_status(const Settings& s, const RunBuffers& b, TableStatus table)
+{
+    const Date& day = s.query_day;
+    return answer_status(table, holds_day_off(b.holidays.table, day.year, day.month, day.day));
+}
+
 // -q: the entries on the date, marked days among them; 0 when one of them
 // is a day off, else 1.
 int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
     print_day_entries(b.out, b.holidays, s.query_day);
-    const Date& day = s.query_day;
-    return answer_status(table, holds_day_off(b.holidays.table, day.year, day.month, day.day));
+    return day_off_status(s, b, table);
 }
 
 // -b: the business day asked for, as YYYY-MM-DD.
@@ -119,8 +125,7 @@ int answer_query_day_line(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
     print_day_line(b.out, s.display, b.holidays, s.query_day);
-    const Date& day = s.query_day;
-    return answer_status(table, holds_day_off(b.holidays.table, day.year, day.month, day.day));
+    return day_off_status(s, b, table);
 }
 
 int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)

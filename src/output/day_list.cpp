@@ -28,23 +28,20 @@ char* put_digits(char* p, int value)
 
 // "YYYY-MM-", the same on every line of a month.
 struct MonthPrefix {
-    char text[8];
+    char text[10];  // and room for the day, which each line writes over
 };
 
 MonthPrefix month_prefix(YearMonth month)
 {
-    const int year = 1900 + month.year;
-    return MonthPrefix{{static_cast<char>('0' + year / 1000), static_cast<char>('0' + year / 100 % 10),
-                        static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10), '-',
-                        static_cast<char>('0' + month.month / 10), static_cast<char>('0' + month.month % 10), '-'}};
+    MonthPrefix prefix;
+    put_iso_date(prefix.text, month.year, month.month, 1);
+    return prefix;
 }
 
 char* put_date(char* p, const MonthPrefix& month, int day)
 {
-    p = put_text(p, month.text, sizeof month.text);
-    *p++ = static_cast<char>('0' + day / 10);
-    *p++ = static_cast<char>('0' + day % 10);
-    return p;
+    p = put_text(p, month.text, 8);
+    return put_padded(p, day, 2);
 }
 
 // The weekday in its cell's colour; a day the grid shows without colour

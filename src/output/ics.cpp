@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calendar/days.h"
+#include "output/line.h"
 #include "text/bytes.h"
 #include "text/charset.h"
 
@@ -68,21 +69,12 @@ int ordinal(const HolidayTable& table, int index)
     return n;
 }
 
-// `width` decimal digits of `value`, which is not negative.
-char* put_digits(char* p, int value, int width)
-{
-    for (int i = width - 1; i >= 0; --i, value /= 10)
-        p[i] = static_cast<char>('0' + value % 10);
-    return p + width;
-}
-
-// YYYYMMDD; formatted by hand, since a year's events would spend more on
-// snprintf than on everything else.
+// YYYYMMDD.
 char* put_date(char* p, int year, int month, int day)
 {
-    p = put_digits(p, 1900 + year, 4);
-    p = put_digits(p, month, 2);
-    return put_digits(p, day, 2);
+    p = put_padded(p, 1900 + year, 4);
+    p = put_padded(p, month, 2);
+    return put_padded(p, day, 2);
 }
 
 void add_date(ContentLine& l, int year, int month, int day)
@@ -108,18 +100,18 @@ void put_uid(OutBuf& out, const HolidayTable& table, int index)
     l.data[l.length++] = '-';
     const int n = ordinal(table, index);
     const int width = n < 10 ? 1 : n < 100 ? 2 : 3;
-    l.length = static_cast<size_t>(put_digits(l.data + l.length, n, width) - l.data);
+    l.length = static_cast<size_t>(put_padded(l.data + l.length, n, width) - l.data);
     add(l, "@rovi");
     put_folded_line(out, l.data, l.length);
 }
 
-bool put_event(OutBuf& out, const HolidayTable& table, int index, const char* stamp)
+void put_event(OutBuf& out, Utf8Converter& utf8, const HolidayTable& table, int index, const char* stamp)
 {
     const HolidayEntry& e = table.entries[index];
     char name[utf8_name_capacity];
-    size_t name_length;
-    if (!utf8_of_sjis(e.name, std::strlen(e.name), name, sizeof name, name_length))
-        return false;
+    const char* from = e.name;
+    size_t left = std::strlen(e.name);
+    const size_t name_length = convert_to_utf8(utf8, from, left, name, sizeof name);
     put_line(out, "BEGIN:VEVENT");
     put_uid(out, table, index);
     put_line(out, stamp);
@@ -138,7 +130,6 @@ bool put_event(OutBuf& out, const HolidayTable& table, int index, const char* st
     put_line(out, "TRANSP:TRANSPARENT");
     put_line(out, e.day_off ? "CATEGORIES:HOLIDAY" : "CATEGORIES:MARKED");
     put_line(out, "END:VEVENT");
-    return true;
 }
 
 }  // namespace
@@ -170,10 +161,14 @@ bool print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Da
     put_line(out, "CALSCALE:GREGORIAN");
     char stamp[32] = "DTSTAMP:";
     std::memcpy(put_date(stamp + 8, today.year, today.month, today.day), "T000000Z", 9);
+    Utf8Converter utf8;
+    if (!open_utf8_converter(utf8))
+        return false;
     for (int i = 0; i < holidays.table.count; ++i) {
-        if (is_shown(holidays.table.entries[i], view) && !put_event(out, holidays.table, i, stamp))
-            return false;
+        if (is_shown(holidays.table.entries[i], view))
+            put_event(out, utf8, holidays.table, i, stamp);
     }
+    close_utf8_converter(utf8);
     put_line(out, "END:VCALENDAR");
     return true;
 }

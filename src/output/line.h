@@ -91,3 +91,23 @@ inline char* put_attribute(char* p, const Display& d, int mode, int colour)
     *p++ = 'm';
     return p;
 }
+
+// `width` decimal digits of `value`, which is not negative, zero-padded;
+// formatted by hand, since a year of lines would spend more on snprintf
+// than on everything else.
+inline char* put_padded(char* p, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        p[i] = static_cast<char>('0' + value % 10);
+    return p + width;
+}
+
+// YYYY-MM-DD of a date whose year is counted from 1900.
+inline char* put_iso_date(char* p, int year, int month, int day)
+{
+    p = put_padded(p, 1900 + year, 4);
+    *p++ = '-';
+    p = put_padded(p, month, 2);
+    *p++ = '-';
+    return put_padded(p, day, 2);
+}

@@ -1,6 +1,5 @@
 #include "output/print.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "output/line.h"
@@ -199,15 +198,14 @@ void print_calendar(OutBuf& out, const Display& d, const View& view, const Holid
     }
 }
 
-bool print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day)
+void print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day)
 {
-    bool found = false;
     for (int i = 0; i < holidays.table.count; ++i) {
         const HolidayEntry& e = holidays.table.entries[i];
         if (e.year != day.year || e.month != day.month || e.day != day.day)
             continue;
         Line l;
-        char* p = l.data + std::snprintf(l.data, sizeof l.data, "%04d-%02d-%02d", 1900 + e.year, e.month, e.day);
+        char* p = put_iso_date(l.data, e.year, e.month, e.day);
         const size_t name_length = std::strlen(e.name);
         if (name_length > 0) {
             *p++ = ' ';
@@ -215,9 +213,7 @@ bool print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day)
         }
         *p++ = '\n';
         put_line(out, l, p);
-        found = true;
     }
-    return found;
 }
 
 void print_year_header(OutBuf& out, const Display& d, const EraTable& eras, YearMonth first, int columns)

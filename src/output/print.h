@@ -13,8 +13,8 @@
 void print_calendar(OutBuf& out, const Display& d, const View& view, const Holidays& holidays);
 
 // One line per entry stored on `day`, in table order: the date, and the name
-// when it has one.  False when there is none.
-bool print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day);
+// when it has one.
+void print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day);
 
 // The block's title row, weekday row, grid and (unless suppressed) list.
 void print_block(OutBuf& out, const Display& d, const ColourSettings& colours, const BlockLayout& block);

@@ -47,63 +47,53 @@ bool locale_is_utf8(const char* locale)
     return is_utf8_name(codeset, length);
 }
 
+bool open_utf8_converter(Utf8Converter& c)
+{
+    const iconv_t cd = iconv_open("UTF-8", "CP932");
+    c.handle = cd;
+    return cd != reinterpret_cast<iconv_t>(-1);
+}
+
+void close_utf8_converter(Utf8Converter& c) { iconv_close(static_cast<iconv_t>(c.handle)); }
+
+size_t convert_to_utf8(Utf8Converter& c, const char*& from, size_t& size, char* to, size_t capacity)
+{
+    char* in = const_cast<char*>(from);
+    char* out = to;
+    size_t out_left = capacity;
+    while (size > 0) {
+        if (iconv(static_cast<iconv_t>(c.handle), &in, &size, &out, &out_left) != static_cast<size_t>(-1) ||
+            errno == E2BIG || out_left == 0)
+            break;
+        // Not a Shift-JIS character (or cut off at the end): one byte
+        // becomes "?" and conversion goes on after it.
+        *out++ = '?';
+        --out_left;
+        ++in;
+        --size;
+    }
+    from = in;
+    return capacity - out_left;
+}
+
 namespace {
 
+// Piece after piece, each handed on as soon as it is full.
 int write_utf8(void* context, const char* data, size_t size)
 {
     auto& w = *static_cast<Utf8Writer*>(context);
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    Utf8Converter c;
+    if (!open_utf8_converter(c))
         return EILSEQ;
-    char* from = const_cast<char*>(data);
-    size_t from_left = size;
-    char* to = w.piece;
-    size_t to_left = sizeof w.piece;
     int error = 0;
-    while (from_left > 0 && error == 0) {
-        if (iconv(cd, &from, &from_left, &to, &to_left) != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG || to_left == 0) {
-            // The piece is full: hand it on and go on converting into it.
-            error = w.to.write(w.to.context, w.piece, sizeof w.piece - to_left);
-            to = w.piece;
-            to_left = sizeof w.piece;
-            continue;
-        }
-        // Not a Shift-JIS character (or cut off at the end): one byte
-        // becomes "?" and conversion goes on after it.
-        *to++ = '?';
-        --to_left;
-        ++from;
-        --from_left;
+    while (size > 0 && error == 0) {
+        const size_t n = convert_to_utf8(c, data, size, w.piece, sizeof w.piece);
+        error = w.to.write(w.to.context, w.piece, n);
     }
-    iconv_close(cd);
-    if (error == 0 && to_left < sizeof w.piece)
-        error = w.to.write(w.to.context, w.piece, sizeof w.piece - to_left);
+    close_utf8_converter(c);
     return error;
 }
 
 }  // namespace
 
 Writer utf8_writer(Utf8Writer& w) { return Writer{write_utf8, &w}; }
-
-bool utf8_of_sjis(const char* from, size_t size, char* to, size_t capacity, size_t& length)
-{
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    char* in = const_cast<char*>(from);
-    char* out = to;
-    size_t out_left = capacity;
-    while (size > 0) {
-        if (iconv(cd, &in, &size, &out, &out_left) != static_cast<size_t>(-1) || errno == E2BIG || out_left == 0)
-            break;
-        *out++ = '?';
-        --out_left;
-        ++in;
-        --size;
-    }
-    iconv_close(cd);
-    length = capacity - out_left;
-    return true;
-}
