@@ -16,17 +16,6 @@ RunResult days(const std::vector<std::string>& args, const Environment& env, con
     return run_rovi(args, today, env);
 }
 
-// The widest line of a Shift-JIS output, in columns: a double-byte
-// character takes two columns and two bytes, so plain output is as wide as
-// it is long.
-size_t widest(const std::string& out)
-{
-    size_t most = 0;
-    for (const std::string& line : split_lines(out))
-        most = std::max(most, line.size());
-    return most;
-}
-
 }  // namespace
 
 // The month of Golden Week 2026, with today (6 May) blinking, byte for byte.

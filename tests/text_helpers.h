@@ -1,7 +1,8 @@
 // Text helpers shared by the tests and the fuzz targets: converting between
-// character sets with the C library's iconv, and splitting lines.
+// character sets with the C library's iconv, splitting lines and measuring them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iconv.h>
 #include <string>
@@ -41,4 +42,15 @@ inline std::vector<std::string> split_lines(const std::string& text)
         start = nl + 1;
     }
     return lines;
+}
+
+// The widest line of a Shift-JIS output, in columns: a double-byte
+// character takes two columns and two bytes, so plain output is as wide as
+// it is long.
+inline size_t widest(const std::string& plain_out)
+{
+    size_t most = 0;
+    for (const std::string& line : split_lines(plain_out))
+        most = std::max(most, line.size());
+    return most;
 }

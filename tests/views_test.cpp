@@ -132,14 +132,6 @@ std::vector<MonthView> months_of(const std::string& out, int columns, bool lists
     return ::testing::AssertionSuccess();
 }
 
-size_t widest(const std::string& plain_out)
-{
-    size_t w = 0;
-    for (const std::string& line : split_lines(plain_out))
-        w = std::max(w, line.size());
-    return w;
-}
-
 }  // namespace
 
 // Every month of 2019 and 2026, December 2099 and January 1901, in colour and
