@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "calendar/today.h"
 #include "driver/run.h"
 
 #ifndef ROVI_DATADIR

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "driver/args.h"
-#include "holidays/file.h"
+#include "driver/settle.h"
+#include "holidays/lookup.h"
 #include "support.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         EXPECT_EQ(s.month, c.month);
         EXPECT_EQ(options_of(s), c.options);
         char path[256];
-        const TablePlaces& t = s.table.places;
+        const TablePlaces& t = s.places;
         ASSERT_TRUE(table_path(t.dir, path, sizeof path));
         EXPECT_EQ(std::string(path), c.path);
     }

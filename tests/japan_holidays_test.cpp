@@ -40,7 +40,7 @@ void PrintTo(const Off& d, std::ostream* os) { *os << describe(d); }
 std::vector<Off> days_off(int year)
 {
     DayOff days[max_days_off];
-    const int count = japan_days_off(year, days);
+    const int count = japan_days_off(year - 1900, days);  // a Western year
     std::vector<Off> result;
     for (int i = 0; i < count; ++i)
         result.push_back(Off{days[i].month, days[i].day, days[i].name});
@@ -109,7 +109,7 @@ int days_in_year(int year)
 TEST(JapanHolidays, TotalsAndTheYearsOutsideTheRange)
 {
     size_t total = 0;
-    for (int year = first_japan_year; year <= last_japan_year; ++year)
+    for (int year = 1900 + first_year; year <= 1900 + last_year; ++year)
         total += days_off(year).size();
     EXPECT_EQ(total, 2928u);
 
@@ -172,7 +172,7 @@ TEST(JapanHolidays, ChosenYearsDayByDay)
 // Shift-JIS and fit the table's 16 bytes.
 TEST(JapanHolidays, EveryYearIsInDateOrderWithFittingNames)
 {
-    for (int year = first_japan_year; year <= last_japan_year; ++year) {
+    for (int year = 1900 + first_year; year <= 1900 + last_year; ++year) {
         const std::vector<Off> days = days_off(year);
         for (size_t i = 0; i < days.size(); ++i) {
             const Off& d = days[i];
@@ -197,7 +197,7 @@ TEST(JapanHolidays, NoSubstituteOrCitizensHolidayBeforeItsFirstCase)
     const auto order = [](int year, int month, int day) { return year * 400 + date_key(month, day); };
     const std::string substitute = sjis("振替休日");
     const std::string citizens = sjis("国民の休日");
-    for (int year = first_japan_year; year <= last_japan_year; ++year) {
+    for (int year = 1900 + first_year; year <= 1900 + last_year; ++year) {
         for (const Off& d : days_off(year)) {
             const int date = order(year, d.month, d.day);
             if (d.name == substitute) {
@@ -314,7 +314,7 @@ TEST(HolidaysBefore1949, RuleBoundaries)
 TEST(NationalHolidays, TotalAndCountsOfChosenYears)
 {
     size_t total = 0;
-    for (int year = 1949; year <= last_japan_year; ++year)
+    for (int year = 1949; year <= 1900 + last_year; ++year)
         total += days_off(year).size();
     EXPECT_EQ(total, 2408u);
 
@@ -386,7 +386,7 @@ TEST(NationalHolidays, EquinoxesOnTheirExtremeDays)
 {
     std::vector<int> vernal_19th;
     std::vector<int> autumnal_24th;
-    for (int year = 1949; year <= last_japan_year; ++year) {
+    for (int year = 1949; year <= 1900 + last_year; ++year) {
         const int vernal = vernal_equinox_day(year);
         const int autumnal = autumnal_equinox_day(year);
         EXPECT_TRUE(vernal >= 19 && vernal <= 21) << year << ": " << vernal;
@@ -462,7 +462,7 @@ TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
 {
     const std::string text = shipped_table();
     size_t admitted = 0;
-    for (int year = first_japan_year; year <= last_japan_year; ++year) {
+    for (int year = 1900 + first_year; year <= 1900 + last_year; ++year) {
         const int16_t y = static_cast<int16_t>(year - 1900);
         const MonthWindow window{y, 1, y, 12};
         std::string diagnostics;
@@ -658,7 +658,7 @@ TEST(WithShippedTable, Year2026IsHeadedByReiwa8)
 // the days off and the Sundays; the list is the days off.
 TEST(WithShippedTable, EveryYearPlainShowsExactlyItsDaysOff)
 {
-    for (int year = first_japan_year; year <= last_japan_year; ++year) {
+    for (int year = 1900 + first_year; year <= 1900 + last_year; ++year) {
         SCOPED_TRACE(year);
         const RunResult r = run_rovi({"-d", std::to_string(year)}, far_from_any_shown_year, with_table(japan_dir));
         ASSERT_EQ(r.status, 0);
@@ -697,7 +697,7 @@ TEST(WithShippedTable, EveryYearColoursExactlyItsDaysOff)
 {
     const TempDir dir;
     dir.write("rovitab", "@hol 2\n" + shipped_table());
-    for (int year = first_japan_year; year <= last_japan_year; ++year) {
+    for (int year = 1900 + first_year; year <= 1900 + last_year; ++year) {
         SCOPED_TRACE(year);
         const RunResult r = run_rovi({std::to_string(year)}, far_from_any_shown_year, with_table(dir.path()));
         ASSERT_EQ(r.status, 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calendar/days.h"
+#include "calendar/kanshi.h"
 #include "koyomi/koyomi.h"
 #include "text_helpers.h"
 
@@ -245,7 +246,7 @@ TEST(Koyomi, RulesHoldOnEveryDay)
     bool major_term_in_month = false;
     int month_length = 0;
     bool whole_month = false;  // the range opens mid-month
-    for (int year = koyomi_first_year; year <= koyomi_last_year; ++year) {
+    for (int year = first_year; year <= last_year; ++year) {
         int term_seen[term_count] = {};
         int last_solar_term = -1;
         for (int month = 1; month <= 12; ++month) {
@@ -356,7 +357,7 @@ TEST(Koyomi, NamedDaysKeepTheirDistances)
         {term_risshun, term_hachiju, 87},
         {term_risshun, term_nihyaku, 209},
     };
-    for (int year = koyomi_first_year; year <= koyomi_last_year; ++year) {
+    for (int year = first_year; year <= last_year; ++year) {
         int day_of[term_count];
         int higan[2] = {};
         int higan_count = 0;

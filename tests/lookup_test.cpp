@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "holidays/file.h"
+#include "holidays/load.h"
 #include "support.h"
 
 namespace {
@@ -296,19 +296,21 @@ TEST(TableFile, AMutedLoadSaysNothing)
     for (int i = 0; i < 150; ++i)
         text += "0 5\n";
     dir.write("rovitab", text);
-    TableSettings settings;
-    settings.places.dir_given = true;
-    settings.places.dir = TableDir{dir.path().c_str(), dir.path().size(), false};
-    const auto buffer = std::make_unique<ReadBuffer>();
+    TablePlaces places;
+    places.dir_given = true;
+    places.dir = TableDir{dir.path().c_str(), dir.path().size(), false};
+    const auto memory = std::make_unique<TableMemory>();
+    const auto table = std::make_unique<RunTable>();
     const auto holidays = std::make_unique<Holidays>();
     std::string err;
     ErrorStream stream;
     stream.writer = string_writer(err);
     TableDiagnostics diagnostics{stream};
     const MonthWindow window{126, 1, 126, 12};
-    load_holiday_table(settings, window, diagnostics, *buffer, *holidays);
+    read_run_table(places, *memory, diagnostics, *table);
+    load_holidays(*table, window, diagnostics, *holidays);
     diagnostics.muted = true;
-    load_holiday_table(settings, window, diagnostics, *buffer, *holidays);
+    load_holidays(*table, window, diagnostics, *holidays);
     report_unshown_lines(diagnostics);
     err_flush(stream);
     const std::vector<std::string> lines = split_lines(err);

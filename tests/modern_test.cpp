@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/era.h"
+#include "driver/settle.h"
 #include "holidays/reader.h"
 #include "text/charset.h"
 #include "support.h"
@@ -104,7 +105,7 @@ TEST(Charset, ChosenByRoviCharsetAndLocale)
         std::string warning;
         ErrorStream err;
         err.writer = string_writer(warning);
-        EXPECT_EQ(output_charset(env, err), c.charset);
+        EXPECT_EQ(output_charset(env.rovi_charset, locale_of(env), err), c.charset);
         err_flush(err);
         EXPECT_EQ(!warning.empty(), c.warns) << warning;
     }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "driver/run.h"
+#include "holidays/load.h"
 
 #ifndef ROVI_TEST_DIR
 #error "ROVI_TEST_DIR must name the tests directory"
@@ -34,7 +35,9 @@ RunResult run_rovi(const std::vector<std::string>& args, const Date& today, cons
     for (const std::string& a : args)
         argv.push_back(a.c_str());
     RunResult r;
-    const auto buffers = std::make_unique<RunBuffers>();
+    // One storage serves every run, as run() sets up each part it uses;
+    // made once, and never cleared, as main() keeps its own.
+    static RunBuffers* const buffers = new RunBuffers;
     r.status = run(static_cast<int>(argv.size()), argv.data(), env, today, string_writer(r.out),
                    string_writer(r.err), *buffers);
     return r;
@@ -51,14 +54,15 @@ Environment table_at(const std::string& dir)
 
 Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err)
 {
-    const auto buffer = std::make_unique<ReadBuffer>();
+    std::vector<char> text(bytes.size() + text_padding);
+    std::copy(bytes.begin(), bytes.end(), text.begin());
     ErrorStream stream;
     stream.writer = string_writer(err);
     TableDiagnostics diagnostics{stream};
-    const TableInput in{table_window(window), diagnostics, *buffer};
+    const TableInput in{table_window(window), diagnostics};
     Holidays out;
     begin_table(out);
-    read_table_bytes(in, bytes.data(), bytes.size(), out);
+    read_table(in, table_text_of(text.data(), bytes.size(), false), out);
     report_unshown_lines(diagnostics);
     err_flush(stream);
     return out;

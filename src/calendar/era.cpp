@@ -4,15 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calendar/kanshi.h"
 #include "text/bytes.h"
 
 namespace {
 
-// 甲乙丙丁戊己庚辛壬癸
-constexpr char stems[] = "\x8d\x62\x89\xb3\x95\xb8\x92\x9a\x95\xe8\x8c\xc8\x8d\x4d\x90\x68\x90\x70\xe1\xa1";
-// 子丑寅卯辰巳午未申酉戌亥 (the ninth, 申, ends in 0x5C, the backslash code)
-constexpr char branches[] =
-    "\x8e\x71\x89\x4e\x93\xd0\x89\x4b\x92\x43\x96\xa4\x8c\xdf\x96\xa2\x90\x5c\x93\xd1\x9c\xfa\x88\xe5";
 constexpr char first_year_word[] = "\x8c\xb3\x94\x4e";  // 元年
 
 // Every era a year can be given in, in order; the first four are the
@@ -96,13 +92,7 @@ void era_label(const EraTable& table, int year, int month, char (&label)[label_s
 
     const int western = year + 1900;
     const int n = western - era->first_year + 1;
-    char kanshi[5];
-    const int stem = ((western - 4) % 10 + 10) % 10;
-    const int branch = ((western - 4) % 12 + 12) % 12;
-    std::memcpy(kanshi, stems + 2 * stem, 2);
-    std::memcpy(kanshi + 2, branches + 2 * branch, 2);
-    kanshi[4] = '\0';
-
+    const char* kanshi = kanshi_name(year_kanshi(western));
     // The spacing differs by the width of the era year so that every label
     // comes out 20 bytes wide.  Formatting goes through a roomier buffer so
     // that no era year, however wide, can reach past the caller's 29 bytes.

@@ -2,25 +2,27 @@
 // given today and environment, writing to the given streams.
 #pragma once
 
-#include "calendar/today.h"
-#include "driver/args.h"
-#include "holidays/reader.h"
+#include "calendar/days.h"
+#include "driver/settings.h"
+#include "holidays/load.h"
 #include "holidays/table.h"
 #include "output/outbuf.h"
 #include "text/charset.h"
 #include "text/stream.h"
 
-// The run's buffers: the output on its way out, the table being read and
-// what it gave, and the conversion to UTF-8.  Together they are far larger
-// than a small stack, so the caller owns them; run() sets up every part it
-// uses, so one storage may serve run after run.
+// The run's buffers: the output on its way out, the table's text and what
+// reading it gave, and the conversion to UTF-8.  Together they are far
+// larger than a small stack, so the caller owns them; run() sets up every
+// part it uses, so one storage may serve run after run, and only the part of
+// the table's memory that a table fills is ever touched.
 struct RunBuffers {
     OutBuf out;
     ErrorStream err;
 
+    RunTable table;
     Holidays holidays;
-    ReadBuffer table;
     Utf8Writer utf8;
+    TableMemory table_memory;
 };
 
 // Exit status: 0 after printing (and with -q, when the day is a day off);

@@ -42,22 +42,24 @@ bool date_taken(const HolidayTable& table, const HolidayEntry& e)
     return false;
 }
 
-// Moves the entry to the following day.  December rolls into January of
-// the next year; a month above 12, never shown, steps to the next number
-// and stays unshown (the largest stays where it is rather than wrap).  Day
-// and month are compared in int so that 32767 does not wrap.
+// Moves the entry to the following day; December rolls into January of the
+// next year.  A date the calendar does not hold steps on by its numbers: a
+// day past its month's end to the 1st of the next month, and a month above
+// 12, never shown, to the next number, where it stays unshown (the largest
+// stays where it is rather than wrap).
 void move_to_next_day(HolidayEntry& e)
 {
-    const int next = e.day + 1;
-    if (next <= days_in_month(e.year, e.month)) {
-        e.day = static_cast<int16_t>(next);
+    if (is_real_date(e.year, e.month, e.day)) {
+        const Date next = add_days(Date{e.year, e.month, e.day}, 1);
+        e.year = next.year;
+        e.month = next.month;
+        e.day = next.day;
         return;
     }
     e.day = 1;
     if (e.month == 12) {
-        const YearMonth after = next_month(YearMonth{e.year, e.month});
-        e.year = static_cast<int16_t>(after.year);
-        e.month = static_cast<int16_t>(after.month);
+        ++e.year;
+        e.month = 1;
     } else if (e.month < INT16_MAX) {
         ++e.month;
     }

@@ -203,9 +203,8 @@ int short_gap(int y, const DayOff& a, const DayOff& b)
 
 DayOff day_after(int y, const DayOff& d, const char* name)
 {
-    if (d.day < 28 || d.day < days_in_month(y, d.month))
-        return DayOff{d.month, static_cast<int8_t>(d.day + 1), name};
-    return DayOff{static_cast<int8_t>(d.month + 1), 1, name};
+    const Date next = add_days(Date{static_cast<int16_t>(y), d.month, d.day}, 1);
+    return DayOff{static_cast<int8_t>(next.month), static_cast<int8_t>(next.day), name};
 }
 
 bool gives_substitute(int full_year, int y, const DayOff& holiday)
@@ -285,11 +284,12 @@ int vernal_equinox_day(int full_year) { return equinox_day(full_year, 20'835'700
 
 int autumnal_equinox_day(int full_year) { return equinox_day(full_year, 23'258'800, 23'248'800); }
 
-int japan_days_off(int full_year, DayOff (&out)[max_days_off])
+int japan_days_off(int year, DayOff (&out)[max_days_off])
 {
-    if (full_year < first_japan_year || full_year > last_japan_year)
+    if (!year_in_range(year))
         return 0;
-    Walk w{full_year, full_year - 1900, out, 0, DayOff{}, false};
+    const int full_year = 1900 + year;
+    Walk w{full_year, year, out, 0, DayOff{}, false};
     for (const Rule& r : rules) {
         if (full_year >= r.first_year && full_year <= r.last_year)
             arrive(w, DayOff{r.month, static_cast<int8_t>(day_of(r, full_year)), r.name});

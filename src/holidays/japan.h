@@ -12,9 +12,6 @@
 
 #include <cstdint>
 
-constexpr int first_japan_year = 1901;
-constexpr int last_japan_year = 2099;
-
 // The busiest year (2019) has 22 days off.
 constexpr int max_days_off = 32;
 
@@ -24,12 +21,12 @@ struct DayOff {
     const char* name;  // Shift-JIS, zero-terminated, at most 16 bytes
 };
 
-// Fills `out` with every day off of the Western year `full_year`, in date
+// Fills `out` with every day off of a year (counted from 1900), in date
 // order, one entry a day: the holidays themselves, then from 1973 on the
 // substitute holidays (named 振替休日) and from 1985 on the citizens'
 // holidays (国民の休日) they bring.  Returns the count; 0 for a year outside
 // 1901-2099.
-int japan_days_off(int full_year, DayOff (&out)[max_days_off]);
+int japan_days_off(int year, DayOff (&out)[max_days_off]);
 
 // Day of March of the vernal equinox day and of September of the autumnal
 // one: as published up to 1948, by the usual prediction formulas after;

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr size_t piece_max = 255;
-constexpr char end_of_file_byte = 0x1a;
 constexpr char bad_character_mark = '\xff';
 
 // A NUL byte, a newline or a "#" ends the text of a line.
@@ -77,7 +76,7 @@ void japan_directive(Reading& r, const char* rest, long long line)
     e.kind = 'n';
     for (int year = window.months.first_year; year <= window.months.last_year; ++year) {
         DayOff days[max_days_off];
-        const int count = japan_days_off(1900 + year, days);
+        const int count = japan_days_off(year, days);
         e.year = static_cast<int16_t>(year);
         for (int i = 0; i < count; ++i) {
             if (!may_enter(window.keys, e.year, days[i].month))
@@ -170,46 +169,12 @@ void handle_piece(Reading& r, char* piece, long long line)
         ++first;
     if (*first == '\0')
         return;
-    if (r.in.from_utf8 && std::memchr(piece, bad_character_mark, length) != nullptr)
+    if (r.text.bad_marks && std::memchr(piece, bad_character_mark, length) != nullptr)
         report_table_error(r.in.diagnostics, line, "bad character");
     else if (*first == '@')
         directive(r, piece, length, first, line);
     else if (const char* message = holiday_entry_line(r, first))
         report_table_error(r.in.diagnostics, line, message);
-}
-
-// Drops CR bytes and cuts at the first 0x1A; returns the length kept and sets
-// `ended` when the cut was made.
-size_t filter_text_mode(char* data, size_t size, bool& ended)
-{
-    if (const void* eof = std::memchr(data, end_of_file_byte, size)) {
-        size = static_cast<size_t>(static_cast<const char*>(eof) - data);
-        ended = true;
-    }
-    char* cr = static_cast<char*>(std::memchr(data, '\r', size));
-    if (cr == nullptr)
-        return size;
-    char* to = cr;
-    for (const char* from = cr; from < data + size; ++from) {
-        if (*from != '\r')
-            *to++ = *from;
-    }
-    return static_cast<size_t>(to - data);
-}
-
-struct MemorySource {
-    const char* data;
-    size_t size;
-};
-
-size_t fill_from_memory(void* context, char* buffer, size_t capacity)
-{
-    auto& m = *static_cast<MemorySource*>(context);
-    const size_t n = m.size < capacity ? m.size : capacity;
-    std::memcpy(buffer, m.data, n);
-    m.data += n;
-    m.size -= n;
-    return n;
 }
 
 }  // namespace
@@ -252,63 +217,34 @@ void begin_table(Holidays& out)
 {
     out.table.count = 0;
     out.colours = ColourSettings{};
+    out.eras = builtin_eras();
 }
 
-long long read_table(const TableInput& in, ByteSource source, Holidays& out)
+long long read_table(const TableInput& in, const TableText& text, Holidays& out)
 {
-    constexpr size_t capacity = ReadBuffer::capacity;
-    char* buffer = in.buffer.text;
-    size_t start = 0;
-    size_t end = 0;
-    bool ended = false;
+    const char* p = text.data;
+    const char* const end = text.data + text.size;
     long long line = 0;
-    Reading r{in, out};
-    std::memset(buffer, 0, text_padding);
-
-    while (out.table.count < HolidayTable::capacity) {
-        const size_t available = end - start;
-        char* piece = buffer + start;
-        if (!in.from_utf8) {
-            if (const size_t taken = read_plain_lines(r, piece, line)) {
-                start += taken;
+    Reading r{in, text, out};
+    while (p < end && out.table.count < HolidayTable::capacity) {
+        // A mark of a bad character is looked for by the general road only.
+        if (!text.bad_marks) {
+            if (const size_t taken = read_plain_lines(r, p, line)) {
+                p += taken;
                 continue;
             }
         }
-        const void* newline = std::memchr(piece, '\n', available < piece_max ? available : piece_max);
-        size_t length;
-        if (newline != nullptr) {
-            length = static_cast<size_t>(static_cast<const char*>(newline) - piece) + 1;
-        } else if (available >= piece_max) {
-            length = piece_max;
-        } else if (!ended) {
-            std::memmove(buffer, piece, available);
-            start = 0;
-            end = available;
-            const size_t n = source.fill(source.context, buffer + end, capacity - end);
-            if (n == 0)
-                ended = true;
-            end += filter_text_mode(buffer + end, n, ended);
-            std::memset(buffer + end, 0, text_padding);
-            continue;
-        } else if (available == 0) {
-            break;
-        } else {
-            length = available;
-        }
-        // The piece is followed by the next piece's first byte or by the
-        // buffer's padding; that byte is borrowed for a terminator and
-        // given back.
-        const char saved = piece[length];
+        const size_t available = static_cast<size_t>(end - p);
+        const size_t most = available < piece_max ? available : piece_max;
+        const void* newline = std::memchr(p, '\n', most);
+        const size_t length = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - p) + 1 : most;
+        // The piece is read from a copy, which the reader cuts up as it
+        // goes: the text itself serves the next reading too.
+        char piece[piece_max + 1];
+        std::memcpy(piece, p, length);
         piece[length] = '\0';
         handle_piece(r, piece, ++line);
-        piece[length] = saved;
-        start += length;
+        p += length;
     }
     return line + 1;
-}
-
-long long read_table_bytes(const TableInput& in, const char* data, size_t size, Holidays& out)
-{
-    MemorySource memory{data, size};
-    return read_table(in, ByteSource{fill_from_memory, &memory}, out);
 }

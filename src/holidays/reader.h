@@ -10,14 +10,6 @@
 // that its quick road may look at whole blocks.
 constexpr size_t text_padding = 64;
 
-// Room for a table's text on its way in.  It is large, so the caller owns it
-// and it stays off the stack.
-struct ReadBuffer {
-    static constexpr size_t capacity = 64 * 1024;
-    char text[capacity + text_padding];  // the text being read, after its CR bytes are dropped
-    char raw[16 * 1024];                 // bytes as read, before conversion from UTF-8
-};
-
 // The table's diagnostics over a whole run.  A long table of nonsense
 // would bury the screen, so only the first `diagnostics_shown_max` bad lines
 // are named and the rest counted for one line at the end.  A mode may load
@@ -32,35 +24,33 @@ struct TableDiagnostics {
     bool muted = false;
 };
 
-// What the reader is given.
+// What the reader is given: the months whose holidays it admits, and where
+// its diagnostics go.
 struct TableInput {
     TableWindow window;
     TableDiagnostics& diagnostics;
-    ReadBuffer& buffer;
-    // The text was converted from UTF-8: the converter leaves the byte 0xFF,
-    // which Shift-JIS never uses, where a character had no Shift-JIS form.
-    bool from_utf8 = false;
 };
 
-// A source of table bytes: fills `buffer` with up to `capacity` bytes and
-// returns how many it gave, 0 at the end (or on a read error).
-struct ByteSource {
-    size_t (*fill)(void* context, char* buffer, size_t capacity);
-    void* context;
+// A table's text, ready to read: in Shift-JIS, CR bytes dropped, cut at the
+// first 0x1A byte, and followed by a zero and `text_padding` - 1 more
+// readable bytes.  The reader only looks at it, so one text serves every
+// reading of a run.
+struct TableText {
+    const char* data = "";
+    size_t size = 0;
+    // Converted from UTF-8: the byte 0xFF, which Shift-JIS never uses,
+    // stands where a character had no Shift-JIS form.
+    bool bad_marks = false;
 };
 
-// Empties the holiday table and restores the default colours; the eras keep
-// what they hold.
+// Empties the holiday table and restores everything a table sets: the
+// default colours and the built-in eras.
 void begin_table(Holidays& out);
 
-// Reads table text to its end, the 0x1A byte or the 100th entry, into `out`.
-// CR bytes are dropped; lines are taken in pieces of at most 255 bytes, each
-// numbered as a line of its own.  Returns the number the next line would
-// have.
-long long read_table(const TableInput& in, ByteSource source, Holidays& out);
-
-// The same, from bytes in memory.
-long long read_table_bytes(const TableInput& in, const char* data, size_t size, Holidays& out);
+// Reads table text to its end or the 100th entry into `out`.  Lines are
+// taken in pieces of at most 255 bytes, each numbered as a line of its own.
+// Returns the number the next line would have.
+long long read_table(const TableInput& in, const TableText& text, Holidays& out);
 
 // "rovitab, line N : MESSAGE." on standard error for a bad line, while fewer
 // than `diagnostics_shown_max` have been; counted when it is not shown.
@@ -77,6 +67,7 @@ void report_unshown_lines(TableDiagnostics& d);
 // One reading under way, shared by the reader's two roads through the text.
 struct Reading {
     const TableInput& in;
+    const TableText& text;
     Holidays& out;
     bool japan_added = false;  // a table adds Japan's days off once
     bool marking = false;      // after @mark, until @off: entries are marked days, not days off

@@ -5,7 +5,6 @@
 
 #include "calendar/days.h"
 #include "calendar/era.h"
-#include "calendar/today.h"
 
 // Open values used while an entry is parsed; admission resolves them.
 constexpr int16_t every_year = -1;
@@ -38,31 +37,13 @@ struct ColourSettings {
     int16_t saturday = 4;
 };
 
-// First and last (year since 1900, month 1-12) whose holidays are admitted.
-struct MonthWindow {
-    int16_t first_year = 0;
-    int16_t first_month = 1;
-    int16_t last_year = 0;
-    int16_t last_month = 12;
-};
-
-// The window as a range of month keys.
-struct KeyRange {
-    int first;
-    unsigned span;
-};
-
 // The window with its key range, worked out once for a whole table.
 struct TableWindow {
     MonthWindow months;
     KeyRange keys;
 };
 
-constexpr TableWindow table_window(const MonthWindow& w)
-{
-    const int first = month_key(w.first_year, w.first_month);
-    return TableWindow{w, KeyRange{first, static_cast<unsigned>(month_key(w.last_year, w.last_month) - first)}};
-}
+constexpr TableWindow table_window(const MonthWindow& w) { return TableWindow{w, key_range(w)}; }
 
 // Whether a parsed entry can enter the table at all: every-year and
 // every-month entries can, an entry of a given year only when its month is on
@@ -71,7 +52,7 @@ constexpr TableWindow table_window(const MonthWindow& w)
 // one test of the sign finds either open value.
 inline bool may_enter(const KeyRange& r, int16_t year, int16_t month)
 {
-    return (year | month) < 0 || static_cast<unsigned>(month_key(year, month) - r.first) <= r.span;
+    return (year | month) < 0 || holds_key(r, month_key(year, month));
 }
 
 // Admits one parsed entry: expands every-month entries, keeps what falls in

@@ -11,8 +11,6 @@ namespace {
 constexpr int longitudes_per_year = 30;
 constexpr int winter_solstice = term_toji;
 
-constexpr int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 constexpr int two_bits(const uint8_t* bits, int i) { return (bits[i / 4] >> (2 * (i % 4))) & 3; }
 
 // Day serial of the i-th new moon of the table.
@@ -188,7 +186,7 @@ void mark_named_days(int year, int first, int length, Koyomi* days)
 
 bool in_range(int year, int month)
 {
-    return year >= koyomi_first_year && year <= koyomi_last_year && month >= 1 && month <= 12;
+    return year_in_range(year) && month >= 1 && month <= 12;
 }
 
 constexpr const char* rokuyo_names[6] = {
@@ -234,29 +232,6 @@ constexpr const char* term_names[term_count] = {
     "\x93\xf1\x95\x53\x8f\x5c\x93\xfa",  // 二百十日
 };
 
-// 甲乙丙丁戊己庚辛壬癸
-constexpr char stems[] = "\x8d\x62\x89\xb3\x95\xb8\x92\x9a\x95\xe8\x8c\xc8\x8d\x4d\x90\x68\x90\x70\xe1\xa1";
-// 子丑寅卯辰巳午未申酉戌亥
-constexpr char branches[] =
-    "\x8e\x71\x89\x4e\x93\xd0\x89\x4b\x92\x43\x96\xa4\x8c\xdf\x96\xa2\x90\x5c\x93\xd1\x9c\xfa\x88\xe5";
-
-struct KanshiNames {
-    char name[60][5];
-};
-
-constexpr KanshiNames make_kanshi_names()
-{
-    KanshiNames names{};
-    for (int i = 0; i < 60; ++i) {
-        for (int b = 0; b < 2; ++b) {
-            names.name[i][b] = stems[2 * (i % 10) + b];
-            names.name[i][2 + b] = branches[2 * (i % 12) + b];
-        }
-    }
-    return names;
-}
-
-constexpr KanshiNames kanshi_names = make_kanshi_names();
 
 }  // namespace
 
@@ -301,7 +276,5 @@ int koyomi_month(int year, int month, Koyomi (&days)[31])
 }
 
 const char* rokuyo_name(int rokuyo) { return rokuyo >= 0 && rokuyo < 6 ? rokuyo_names[rokuyo] : nullptr; }
-
-const char* kanshi_name(int kanshi) { return kanshi >= 0 && kanshi < 60 ? kanshi_names.name[kanshi] : nullptr; }
 
 const char* term_name(int term) { return term >= 0 && term < term_count ? term_names[term] : nullptr; }

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// First and last year of the almanac, counted from 1900 as in calendar/.
-constexpr int koyomi_first_year = 1;
-constexpr int koyomi_last_year = 199;
-
 // Named days.  0-23 are the 24 solar terms in the order they fall in a
 // calendar year, 小寒 first and 冬至 last; the rest are the 雑節.
 enum : int8_t {
@@ -55,8 +51,8 @@ bool koyomi_of(int year, int month, int day, Koyomi& out);
 // koyomi_of per day.
 int koyomi_month(int year, int month, Koyomi (&days)[31]);
 
-// Shift-JIS names, NUL-terminated: 4 bytes for a 六曜 or 干支, 4-8 for a
-// named day.  nullptr for an index out of range.
+// Shift-JIS names, NUL-terminated: 4 bytes for a 六曜, 4-8 for a named
+// day.  nullptr for an index out of range.  A kanshi's name is
+// kanshi_name (calendar/kanshi.h).
 const char* rokuyo_name(int rokuyo);
-const char* kanshi_name(int kanshi);
 const char* term_name(int term);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calendar/kanshi.h"
 #include "koyomi/koyomi.h"
 #include "output/layout.h"
 #include "output/line.h"
@@ -9,9 +10,6 @@
 
 namespace {
 
-// 日 月 火 水 木 金 土, Sunday first.
-constexpr char weekday_kanji[7][3] = {"\x93\xfa", "\x8c\x8e", "\x89\xce", "\x90\x85",
-                                      "\x96\xd8", "\x8b\xe0", "\x93\x79"};
 constexpr char old_calendar[] = "\x8b\x8c";  // 旧
 constexpr char leap[] = "\x89\x5b";          // 閏
 constexpr char month_word[] = "\x8c\x8e";    // 月
@@ -34,11 +32,11 @@ struct MonthPrefix {
 MonthPrefix month_prefix(YearMonth month)
 {
     MonthPrefix prefix;
-    put_iso_date(prefix.text, month.year, month.month, 1);
+    put_date(prefix.text, Date{static_cast<int16_t>(month.year), static_cast<int16_t>(month.month), 1});
     return prefix;
 }
 
-char* put_date(char* p, const MonthPrefix& month, int day)
+char* put_day_date(char* p, const MonthPrefix& month, int day)
 {
     p = put_text(p, month.text, 8);
     return put_padded(p, day, 2);
@@ -75,7 +73,7 @@ char* put_old_date(char* p, const Koyomi& k)
 char* put_almanac(char* p, const Display& d, const MonthPrefix& month, int day, const Cell& c, int weekday,
                   const Koyomi& k)
 {
-    p = put_date(p, month, day);
+    p = put_day_date(p, month, day);
     *p++ = ' ';
     p = put_weekday(p, d, c, weekday);
     *p++ = ' ';

@@ -2,15 +2,12 @@
 #pragma once
 
 #include "calendar/days.h"
-#include "calendar/today.h"
-#include "holidays/table.h"
 
 struct Display {
-    bool plain = false;      // no escape sequences; holiday runs bracketed instead
-    bool no_list = false;    // no holiday list under the grid
-    bool izumo = false;      // October is 神有月 rather than 神無月
-    bool one_month = false;  // one month a block, for narrow panes
-    Date today;              // the date that blinks
+    bool plain = false;    // no escape sequences; holiday runs bracketed instead
+    bool no_list = false;  // no holiday list under the grid
+    bool izumo = false;    // October is 神有月 rather than 神無月
+    Date today;            // the date that blinks
 };
 
 // What a run shows: the months whose holidays are taken in, and the months
@@ -24,3 +21,19 @@ struct View {
     int months;   // 12 for a whole year, else 3 or 1
     int columns;  // 3, or 1 in the one-month view
 };
+
+// The whole of a year, `columns` months to a block.
+constexpr View year_view(int year, int columns)
+{
+    const auto y = static_cast<int16_t>(year);
+    return View{MonthWindow{y, 1, y, 12}, YearMonth{year, 1}, 12, columns};
+}
+
+// The three months around `month`, or with `one` that month alone; the
+// holidays of the three are taken in either way.
+constexpr View view_around(YearMonth month, bool one)
+{
+    if (one)
+        return View{three_months_around(month), month, 1, 1};
+    return View{three_months_around(month), previous_month(month), 3, 3};
+}

@@ -51,7 +51,7 @@ void add_escaped(ContentLine& l, const char* text, size_t size)
 
 bool is_shown(const HolidayEntry& e, const View& view)
 {
-    if (e.month < 1 || e.month > 12 || e.day < 1 || e.day > days_in_month(e.year, e.month))
+    if (!is_real_date(e.year, e.month, e.day))
         return false;
     const int months = (e.year - view.first.year) * 12 + (e.month - view.first.month);
     return months >= 0 && months < view.months;
@@ -69,17 +69,10 @@ int ordinal(const HolidayTable& table, int index)
     return n;
 }
 
-// YYYYMMDD.
-char* put_date(char* p, int year, int month, int day)
-{
-    p = put_padded(p, 1900 + year, 4);
-    p = put_padded(p, month, 2);
-    return put_padded(p, day, 2);
-}
-
 void add_date(ContentLine& l, int year, int month, int day)
 {
-    l.length = static_cast<size_t>(put_date(l.data + l.length, year, month, day) - l.data);
+    const Date date{static_cast<int16_t>(year), static_cast<int16_t>(month), static_cast<int16_t>(day)};
+    l.length = static_cast<size_t>(put_date(l.data + l.length, date, '\0') - l.data);
 }
 
 // The UID stands for the date and the name, so that importing twice
@@ -119,10 +112,9 @@ void put_event(OutBuf& out, Utf8Converter& utf8, const HolidayTable& table, int 
     add(start, "DTSTART;VALUE=DATE:");
     add_date(start, e.year, e.month, e.day);
     put_folded_line(out, start.data, start.length);
-    const bool last = e.day == days_in_month(e.year, e.month);
-    const YearMonth next = last ? next_month(YearMonth{e.year, e.month}) : YearMonth{e.year, e.month};
+    const Date next = add_days(Date{e.year, e.month, e.day}, 1);
     add(end, "DTEND;VALUE=DATE:");
-    add_date(end, next.year, next.month, last ? 1 : e.day + 1);
+    add_date(end, next.year, next.month, next.day);
     put_folded_line(out, end.data, end.length);
     add(summary, "SUMMARY:");
     add_escaped(summary, name, name_length);
@@ -160,7 +152,7 @@ bool print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Da
     put_line(out, text);
     put_line(out, "CALSCALE:GREGORIAN");
     char stamp[32] = "DTSTAMP:";
-    std::memcpy(put_date(stamp + 8, today.year, today.month, today.day), "T000000Z", 9);
+    std::memcpy(put_date(stamp + 8, today, '\0'), "T000000Z", 9);
     Utf8Converter utf8;
     if (!open_utf8_converter(utf8))
         return false;

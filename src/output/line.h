@@ -102,12 +102,18 @@ inline char* put_padded(char* p, int value, int width)
     return p + width;
 }
 
-// YYYY-MM-DD of a date whose year is counted from 1900.
-inline char* put_iso_date(char* p, int year, int month, int day)
+// A date as YYYY-MM-DD, or as YYYYMMDD when the separator is '\0'.
+inline char* put_date(char* p, const Date& d, char separator = '-')
 {
-    p = put_padded(p, 1900 + year, 4);
-    *p++ = '-';
-    p = put_padded(p, month, 2);
-    *p++ = '-';
-    return put_padded(p, day, 2);
+    p = put_padded(p, 1900 + d.year, 4);
+    if (separator != '\0')
+        *p++ = separator;
+    p = put_padded(p, d.month, 2);
+    if (separator != '\0')
+        *p++ = separator;
+    return put_padded(p, d.day, 2);
 }
+
+// 日 月 火 水 木 金 土, Sunday first.
+inline constexpr char weekday_kanji[7][3] = {"\x93\xfa", "\x8c\x8e", "\x89\xce", "\x90\x85",
+                                             "\x96\xd8", "\x8b\xe0", "\x93\x79"};

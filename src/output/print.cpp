@@ -63,10 +63,26 @@ constexpr const char* month_titles[12] = {
 constexpr const char* izumo_october[1] = {"  October  \x90\x5f\x97\x4c\x8c\x8e   "};  // 神有月
 static_assert(all_titles_fit(month_titles) && all_titles_fit(izumo_october));
 
-constexpr char sunday_name[] = "\x93\xfa";                                             // 日
-constexpr char weekday_names[] = " \x8c\x8e \x89\xce \x90\x85 \x96\xd8 \x8b\xe0 ";  // " 月 火 水 木 金 "
-constexpr char saturday_name[] = "\x93\x79";                                           // 土
-static_assert(sizeof sunday_name - 1 + sizeof weekday_names - 1 + sizeof saturday_name - 1 == title_width);
+// The weekday row of a month: 日, " 月 火 水 木 金 " and 土, the first and the
+// last in their colours.
+struct WeekdayRow {
+    char middle[16];
+};
+
+constexpr WeekdayRow make_weekday_row()
+{
+    WeekdayRow row{};
+    for (int i = 0; i < 5; ++i) {
+        row.middle[3 * i] = ' ';
+        row.middle[3 * i + 1] = weekday_kanji[i + 1][0];
+        row.middle[3 * i + 2] = weekday_kanji[i + 1][1];
+    }
+    row.middle[15] = ' ';
+    return row;
+}
+
+constexpr WeekdayRow weekday_row = make_weekday_row();
+static_assert(2 + sizeof weekday_row.middle + 2 == title_width);
 
 char* put_marker(char* p, const Display& d, char m)
 {
@@ -101,11 +117,11 @@ void print_titles(OutBuf& out, const Display& d, const ColourSettings& colours, 
     p = put_spaces(p, title_indent);
     for (int i = 0; i < block.column_count; ++i) {
         p = put_attribute(p, d, attr_colour, colours.sunday);
-        p = put_text(p, sunday_name, 2);
+        p = put_text(p, weekday_kanji[0], 2);
         p = put_attribute(p, d, attr_colour, 0);
-        p = put_text(p, weekday_names, 16);
+        p = put_text(p, weekday_row.middle, sizeof weekday_row.middle);
         p = put_attribute(p, d, attr_colour, colours.saturday);
-        p = put_text(p, saturday_name, 2);
+        p = put_text(p, weekday_kanji[6], 2);
         p = put_attribute(p, d, attr_colour, 0);
         p = put_spaces(p, title_gap);
     }
@@ -205,7 +221,7 @@ void print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day)
         if (e.year != day.year || e.month != day.month || e.day != day.day)
             continue;
         Line l;
-        char* p = put_iso_date(l.data, e.year, e.month, e.day);
+        char* p = put_date(l.data, Date{e.year, e.month, e.day});
         const size_t name_length = std::strlen(e.name);
         if (name_length > 0) {
             *p++ = ' ';
@@ -214,6 +230,14 @@ void print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day)
         *p++ = '\n';
         put_line(out, l, p);
     }
+}
+
+void print_date_line(OutBuf& out, const Date& day)
+{
+    Line l;
+    char* p = put_date(l.data, day);
+    *p++ = '\n';
+    put_line(out, l, p);
 }
 
 void print_year_header(OutBuf& out, const Display& d, const EraTable& eras, YearMonth first, int columns)

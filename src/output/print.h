@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calendar/era.h"
-#include "calendar/today.h"
+#include "calendar/days.h"
 #include "holidays/table.h"
 #include "output/display.h"
 #include "output/layout.h"
@@ -15,6 +15,9 @@ void print_calendar(OutBuf& out, const Display& d, const View& view, const Holid
 // One line per entry stored on `day`, in table order: the date, and the name
 // when it has one.
 void print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day);
+
+// A date alone on its line, YYYY-MM-DD: what -b answers.
+void print_date_line(OutBuf& out, const Date& day);
 
 // The block's title row, weekday row, grid and (unless suppressed) list.
 void print_block(OutBuf& out, const Display& d, const ColourSettings& colours, const BlockLayout& block);

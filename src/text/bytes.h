@@ -71,6 +71,18 @@ constexpr int16_t read_number(const char* p)
     return read_signed_digits(p);
 }
 
+// Exactly `n` decimal digits at `p` as a number; false when any is no digit.
+constexpr bool fixed_digits(const char* p, int n, int& value)
+{
+    value = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        value = value * 10 + (p[i] - '0');
+    }
+    return true;
+}
+
 // Shift-JIS by byte ranges: a single byte 0x20-0x7E or 0xA1-0xDF (the
 // half-width kana), or a lead byte and its trail.
 constexpr bool is_sjis_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9f) || (c >= 0xe0 && c <= 0xfc); }
@@ -101,21 +113,38 @@ inline char* copy_shown(char* to, const char* from, size_t size)
 // the environment, a path): printable ASCII as it is, any other byte "?".
 constexpr char shown_ascii(char c) { return c >= 0x20 && c <= 0x7e ? c : '?'; }
 
-// Copies the first `size` bytes of `text` shown as printable ASCII, in at
-// most `width` bytes (at least 3): a longer text is cut and ends with "...",
-// so that the line it stands in fits.  Returns how many bytes it wrote.
-inline size_t copy_fitted(char* to, const char* text, size_t size, size_t width)
+// Every line rovi writes of its own fits this many columns.
+constexpr size_t line_width = 80;
+
+// Copies `value`, text from outside, shown as printable ASCII, in at most
+// `width` bytes (at least 3): a longer one is cut and ends with "...".
+// Returns how many bytes it wrote.
+inline size_t copy_fitted(char* to, const char* value, size_t width)
 {
+    const size_t size = std::strlen(value);
     const bool cut = size > width;
     const size_t kept = cut ? width - 3 : size;
     for (size_t i = 0; i < kept; ++i)
-        to[i] = shown_ascii(text[i]);
-    if (cut) {
-        to[kept] = '.';
-        to[kept + 1] = '.';
-        to[kept + 2] = '.';
-    }
+        to[i] = shown_ascii(value[i]);
+    if (cut)
+        std::memcpy(to + kept, "...", 3);
     return cut ? width : size;
+}
+
+// Formats BEFORE, VALUE and AFTER into `to`, which has room for a line and
+// its newline: VALUE fitted into what is left of `line_width` columns (a
+// newline ending AFTER takes none).  Returns the length.
+inline size_t fit_line(char* to, const char* before, const char* value, const char* after)
+{
+    const size_t before_length = std::strlen(before);
+    const size_t after_length = std::strlen(after);
+    const size_t fixed = before_length + after_length - (after_length > 0 && after[after_length - 1] == '\n');
+    char* p = to;
+    std::memcpy(p, before, before_length);
+    p += before_length;
+    p += copy_fitted(p, value, fixed + 3 < line_width ? line_width - fixed : 3);
+    std::memcpy(p, after, after_length);
+    return static_cast<size_t>(p + after_length - to);
 }
 
 // How many bytes at the start of `p` are ASCII (below 0x80).  Only a speed

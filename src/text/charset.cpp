@@ -97,3 +97,16 @@ int write_utf8(void* context, const char* data, size_t size)
 }  // namespace
 
 Writer utf8_writer(Utf8Writer& w) { return Writer{write_utf8, &w}; }
+
+Charset output_charset(const char* rovi_charset, const char* locale, ErrorStream& err)
+{
+    if (rovi_charset != nullptr && *rovi_charset != '\0') {
+        const Charset charset = charset_named(rovi_charset);
+        if (charset != Charset::unknown)
+            return charset;
+        err_put_line(err, "rovi: ROVI_CHARSET \"", rovi_charset, "\" is unknown; writing Shift-JIS\n");
+        return Charset::shift_jis;
+    }
+    // Terminal, pipe and file alike: what a UTF-8 locale reads is UTF-8.
+    return locale_is_utf8(locale) ? Charset::utf8 : Charset::shift_jis;
+}

@@ -16,6 +16,12 @@ Charset charset_named(const char* value);
 // set: "C.UTF-8", "ja_JP.utf8@x", or the code set alone, in any case.
 bool locale_is_utf8(const char* locale);
 
+// The output character set: ROVI_CHARSET when set and not empty (an unknown
+// value is named on `err` and Shift-JIS kept), else UTF-8 when the locale
+// (the first of LC_ALL, LC_CTYPE and LANG that is set and not empty) names
+// UTF-8, else Shift-JIS.  Where the output goes makes no difference.
+Charset output_charset(const char* rovi_charset, const char* locale, ErrorStream& err);
+
 // A conversion of Shift-JIS text to UTF-8, opened once for all the text it
 // converts, since opening one costs the C library far more than converting
 // a line.  A byte that is no Shift-JIS character becomes "?", so the

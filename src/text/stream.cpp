@@ -28,17 +28,9 @@ void err_put(ErrorStream& err, const char* text, size_t size)
 
 void err_put(ErrorStream& err, const char* text) { err_put(err, text, std::strlen(text)); }
 
-void err_put_fitted(ErrorStream& err, const char* text, size_t width)
+void err_put_line(ErrorStream& err, const char* before, const char* value, const char* after)
 {
-    // A piece at a time, so that a long text needs no long buffer.
-    const size_t size = std::strlen(text);
-    const size_t shown = size > width ? width - 3 : size;
-    char piece[64];
-    for (size_t done = 0; done < shown;) {
-        const size_t n = shown - done < sizeof piece ? shown - done : sizeof piece;
-        err_put(err, piece, copy_fitted(piece, text + done, n, n));
-        done += n;
-    }
-    if (shown < size)
-        err_put(err, "...", 3);
+    // The fixed parts are rovi's own, far shorter than a line.
+    char line[2 * line_width];
+    err_put(err, line, fit_line(line, before, value, after));
 }

@@ -21,7 +21,7 @@ struct ErrorStream {
 
 void err_put(ErrorStream& err, const char* text, size_t size);
 void err_put(ErrorStream& err, const char* text);
-// Text from outside (the environment, a path) as printable ASCII, cut to at
-// most `width` bytes (at least 3) with "..." at the end of a cut.
-void err_put_fitted(ErrorStream& err, const char* text, size_t width);
+// One line of BEFORE, VALUE and AFTER, VALUE cut to fit, as fit_line
+// (text/bytes.h) formats it.
+void err_put_line(ErrorStream& err, const char* before, const char* value, const char* after);
 void err_flush(ErrorStream& err);

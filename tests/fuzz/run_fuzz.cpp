@@ -22,6 +22,7 @@
 #include "calendar/today.h"
 #include "checks.h"
 #include "driver/run.h"
+#include "driver/settle.h"
 #include "text/bytes.h"
 
 #ifndef ROVI_FUZZ_TABLE_DIR
@@ -228,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const Outcome o = run_once(argv, world);
     ErrorStream scratch;
-    const bool utf8_out = output_charset(environment_of(world), scratch) == Charset::utf8;
+    const bool utf8_out = output_charset(environment_of(world).rovi_charset, locale_of(environment_of(world)), scratch) == Charset::utf8;
     static const std::string usage_first = "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n";
     static const std::string bad_date = "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n";
     static const std::string bad_request = "rovi: -b takes a date YYYY-MM-DD and a count from -366 to +366\n";

@@ -1,14 +1,13 @@
 // Fuzz target for the table reader and admission.  The input is the bytes of
 // a rovitab file.  It is read for a three-month window and for a whole-year
-// window, once from memory and once from a source that hands it over in
-// small uneven pieces, and the table is then printed plain and in colour.
-// The third byte picks today's day, Izumo October and list suppression.
+// window, twice from one text (a run reads its table once and that text for
+// every window it asks about, so reading must leave the text as it was),
+// and the table is then printed plain and in colour.  The third byte picks
+// today's day, Izumo October and list suppression.
 //
 // The whole-year window also reads the input as the run's table file: a
 // file kept in Shift-JIS (or plain ASCII) must read as the same bytes from
 // memory do, and one kept in UTF-8 as its Shift-JIS conversion does.
-// Half the time the file starts with a line of blanks that puts the input
-// across the point where the UTF-8 reader refills its buffer.
 //
 // The first byte picks the year (1901-2099) and the second the month, so the
 // fuzzer reaches every window, the turn of the year and the range's ends;
@@ -23,13 +22,14 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "../string_writer.h"
 #include "../text_helpers.h"
 #include "calendar/era.h"
 #include "checks.h"
 #include "holidays/reader.h"
-#include "holidays/file.h"
+#include "holidays/load.h"
 #include "output/print.h"
 
 namespace {
@@ -39,40 +39,28 @@ struct Read : Holidays {
     std::string err;
 };
 
-ReadBuffer read_buffer;
+TableMemory table_memory;
 
-// Gives the input away in pieces of 1 to 766 bytes, their sizes taken from
-// the input itself, so that lines, CR LF pairs and 0x1A bytes straddle the
-// reader's refills.
-struct PieceSource {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    size_t turn = 0;
-};
-
-size_t give_piece(void* context, char* buffer, size_t capacity)
+// Reads the bytes once, or with `twice` a second time from the same text.
+void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t size, bool twice)
 {
-    auto& s = *static_cast<PieceSource*>(context);
-    size_t n = 1 + 3 * static_cast<size_t>(s.data[s.turn++ % s.size]);
-    n = std::min({n, capacity, s.size - s.at});
-    std::memcpy(buffer, s.data + s.at, n);
-    s.at += n;
-    return n;
-}
-
-void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t size, bool in_pieces)
-{
+    static std::vector<char> text;
+    text.assign(size + text_padding, '\0');
+    std::memcpy(text.data(), data, size);
+    const TableText t = table_text_of(text.data(), size, false);
     ErrorStream err;
     err.writer = string_writer(r.err);
     TableDiagnostics diagnostics{err};
-    const TableInput in{table_window(window), diagnostics, read_buffer};
+    const TableInput in{table_window(window), diagnostics};
     begin_table(r);
-    if (in_pieces && size > 0) {
-        PieceSource source{data, size};
-        read_table(in, ByteSource{give_piece, &source}, r);
-    } else {
-        read_table_bytes(in, reinterpret_cast<const char*>(data), size, r);
+    read_table(in, t, r);
+    if (twice) {
+        r.err.clear();
+        err.length = 0;
+        TableDiagnostics again{err};
+        const TableInput second{table_window(window), again};
+        begin_table(r);
+        read_table(second, t, r);
     }
     err_flush(err);
 }
@@ -138,25 +126,24 @@ void write_file(const std::string& path, const std::string& bytes)
     ::close(fd);
 }
 
-void check_file_reading(const MonthWindow& window, bool padded, const uint8_t* data, size_t size)
+void check_file_reading(const MonthWindow& window, const uint8_t* data, size_t size)
 {
-    // A line of blanks ends a little before or after the UTF-8 reader's
-    // 16 KiB mark, by the input's size.
-    const std::string padding = padded ? std::string(16384 - 8 + size % 16, ' ') + "\n" : std::string();
     const std::string input(reinterpret_cast<const char*>(data), size);
     if (table_dir[0] == '\0')
         make_table_dir();
-    write_file(table_file, padding + input);
+    write_file(table_file, input);
 
     Read from_file;
     ErrorStream err;
     err.writer = string_writer(from_file.err);
-    TableSettings file;
-    file.places.dir_given = true;
-    file.places.dir = TableDir{table_dir, std::strlen(table_dir), false};
+    TablePlaces places;
+    places.dir_given = true;
+    places.dir = TableDir{table_dir, std::strlen(table_dir), false};
     TableDiagnostics diagnostics{err};
-    require(load_holiday_table(file, window, diagnostics, read_buffer, from_file) == TableStatus::ok,
-            "the table file could not be read");
+    static RunTable table;
+    read_run_table(places, table_memory, diagnostics, table);
+    require(table.status == TableStatus::ok && table.file.found, "the table file could not be read");
+    load_holidays(table, window, diagnostics, from_file);
     err_flush(err);
     check_table(from_file.table);
     check_table_diagnostics(from_file.err);
@@ -164,7 +151,7 @@ void check_file_reading(const MonthWindow& window, bool padded, const uint8_t* d
     // Only the text before a 0x1A byte counts, for the UTF-8 test too.  The
     // file is UTF-8 when all of that is and it starts with a byte-order mark
     // (no part of the text) or holds a byte above 0x7F; else Shift-JIS.
-    std::string text = padding + input.substr(0, input.find('\x1a'));
+    std::string text = input.substr(0, input.find('\x1a'));
     const bool mark = text.compare(0, 3, "\xef\xbb\xbf") == 0;
     if (mark)
         text.erase(0, 3);
@@ -176,7 +163,7 @@ void check_file_reading(const MonthWindow& window, bool padded, const uint8_t* d
     const bool utf8 = valid && (mark || beyond_ascii);
     if (utf8 && !convertible)
         return;  // lines with such characters are reported; nothing to compare with
-    const std::string expected_bytes = utf8 ? converted : padding + input;
+    const std::string expected_bytes = utf8 ? converted : input;
     Read expected;
     read_into(expected, window, reinterpret_cast<const uint8_t*>(expected_bytes.data()), expected_bytes.size(), false);
     require_same_reading(expected, from_file, utf8 ? "reading the UTF-8 file" : "reading the file");
@@ -225,9 +212,9 @@ void check_window(const MonthWindow& window, const Shown& shown, Display d, bool
     check_table(whole.table);
     check_table_diagnostics(whole.err);
 
-    Read pieces;
-    read_into(pieces, window, data, size, true);
-    require_same_reading(whole, pieces, "reading in pieces");
+    Read again;
+    read_into(again, window, data, size, true);
+    require_same_reading(whole, again, "reading the same text again");
 
     int listed[HolidayTable::capacity];
     d.plain = true;
@@ -272,6 +259,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const MonthWindow whole_year{static_cast<int16_t>(year), 1, static_cast<int16_t>(year), 12};
     check_window(whole_year, Shown{year, 1, 12}, d, no_list, data, size);
-    check_file_reading(whole_year, size > 2 && (data[2] & 4) != 0, data, size);
+    check_file_reading(whole_year, data, size);
     return 0;
 }

@@ -307,8 +307,6 @@ constexpr int64_t scale = 1000000000;
 constexpr int64_t lunation_step = 29530588853;  // 29.530588853 days
 constexpr int64_t year_step = 365242190000;     // 365.24219 days
 
-int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 bool fit(const std::vector<int>& days, size_t first, size_t stride, size_t count, int64_t step, int64_t& phase,
          std::vector<int>& offsets)
 {

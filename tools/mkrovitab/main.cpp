@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calendar/days.h"
 #include "holidays/japan.h"
 
 namespace {
@@ -38,11 +39,11 @@ bool write_table(FILE* f)
     for (const char* line : header)
         std::fprintf(f, "%s\n", line);
     std::fprintf(f, "%s\n", era_line);
-    for (int year = first_japan_year; year <= last_japan_year; ++year) {
+    for (int year = first_year; year <= last_year; ++year) {
         DayOff days[max_days_off];
         const int count = japan_days_off(year, days);
         for (int i = 0; i < count; ++i)
-            std::fprintf(f, "%d %d %d %s n\n", days[i].month, days[i].day, year - 1900, days[i].name);
+            std::fprintf(f, "%d %d %d %s n\n", days[i].month, days[i].day, year, days[i].name);
     }
     return std::ferror(f) == 0;
 }

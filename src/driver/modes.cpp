@@ -1,0 +1,171 @@
+#include "driver/modes.h"
+
+#include <cstring>
+
+#include "calendar/iso_date.h"
+#include "driver/usage.h"
+#include "output/day_list.h"
+#include "output/ics.h"
+#include "output/line.h"
+#include "output/print.h"
+#include "text/bytes.h"
+
+#ifndef ROVI_VERSION
+#error "ROVI_VERSION must name the version being built"
+#endif
+
+namespace {
+
+// --help: on standard output, since it was asked for.
+int show_help(const Settings&, RunBuffers& b, TableDiagnostics&)
+{
+    put(b.out, help_text, std::strlen(help_text));
+    return 0;
+}
+
+// --version: the version, and the table and character set a run would use.
+// A table that cannot be read is reported as a run would report it, since
+// the table named is then the one a run would go on to; the status stays 0,
+// as --version answers about rovi and not about a day.
+int show_version(const Settings& s, RunBuffers& b, TableDiagnostics&)
+{
+    static constexpr char version_line[] = "rovi " ROVI_VERSION "\n";
+    put(b.out, version_line, sizeof version_line - 1);
+    const char* charset = s.charset == Charset::utf8 ? "; charset: UTF-8\n" : "; charset: Shift-JIS\n";
+    char line[2 * line_width];
+    const size_t n = b.table.file.found ? fit_line(line, "table: ", b.table.file.path, charset)
+                                        : fit_line(line, "table: ", "none", charset);
+    put(b.out, line, n);
+    return 0;
+}
+
+// The status of a mode that answers a question from the table: 2 when the
+// table could not be read, since the answer may then be wrong; else 0 for
+// yes and 1 for no.
+int answer_status(TableStatus table, bool yes)
+{
+    if (table == TableStatus::unreadable)
+        return 2;
+    return yes ? 0 : 1;
+}
+
+TableStatus load_table(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    return load_holidays(b.table, s.view.window, d, b.holidays);
+}
+
+// -q's status: whether an entry on the date asked about is a day off.
+int day_off_status(const Settings& s, const RunBuffers& b, TableStatus table)
+{
+    return answer_status(table, holds_day_off(b.holidays.table, s.day.year, s.day.month, s.day.day));
+}
+
+// -q: the entries on the date, marked days among them; 0 when one of them
+// is a day off, else 1.
+int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    const TableStatus table = load_table(s, b, d);
+    print_day_entries(b.out, b.holidays, s.day);
+    return day_off_status(s, b, table);
+}
+
+// -k with -q: the date's line of the day list, with -q's status.
+int answer_query_day_line(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    const TableStatus table = load_table(s, b, d);
+    print_day_line(b.out, s.display, b.holidays, s.day);
+    return day_off_status(s, b, table);
+}
+
+int report_failure(ErrorStream& err, const char* reason)
+{
+    err_put(err, "rovi: ");
+    err_put(err, reason);
+    err_put(err, "\n");
+    return 2;
+}
+
+// -b: the business day asked for, as YYYY-MM-DD.  Each month the walk
+// reaches is decided from the table as read for the three months around
+// it, as -q decides it.
+int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    TableDaysOff days_off{b.table, d, b.holidays};
+    Date day;
+    if (!find_business_day(s.business, DaysOff{table_day_off, &days_off}, day))
+        return report_failure(b.err, "-b goes past 1901-01-01 to 2099-12-31");
+    print_date_line(b.out, day);
+    return answer_status(b.table.status, true);
+}
+
+// -e: the holidays of the months the calendar would show, as iCalendar,
+// which is UTF-8 whatever the output character set.
+int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    const TableStatus table = load_table(s, b, d);
+    print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION);
+    return answer_status(table, true);
+}
+
+int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    load_table(s, b, d);
+    print_day_list(b.out, s.display, s.view, b.holidays);
+    return 0;
+}
+
+// The calendar is shown whatever the table gave: what could be read of it,
+// with the reason for the rest on standard error.
+int show_calendar(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    load_table(s, b, d);
+    print_calendar(b.out, s.display, s.view, b.holidays);
+    return 0;
+}
+
+// -q alone asks about today, which must lie in the range too.
+bool read_query_date(Settings& s, const Date& today)
+{
+    if (s.date_text[0] != '\0')
+        return read_iso_date(s.date_text, s.day);
+    s.day = today;
+    return in_range(today);
+}
+
+bool read_business_date(Settings& s, const Date& today)
+{
+    if (!read_business_request(s.date_text, today, s.business))
+        return false;
+    s.day = s.business.from;
+    return true;
+}
+
+constexpr char bad_query_date[] = "-q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31";
+constexpr char bad_business_day[] = "-b takes a date YYYY-MM-DD and a count from -366 to +366";
+
+constexpr ModeRow modes[] = {
+    {Mode::help, show_help, TableUse::none, Output::ascii, Months::none, std::nullopt, nullptr, nullptr},
+    {Mode::version, show_version, TableUse::path, Output::ascii, Months::none, std::nullopt, nullptr, nullptr},
+    {Mode::query, answer_query, TableUse::holidays, Output::text, Months::around_date, Mode::day_line,
+     read_query_date, bad_query_date},
+    {Mode::business, answer_business, TableUse::holidays, Output::ascii, Months::around_date, std::nullopt,
+     read_business_date, bad_business_day},
+    {Mode::export_ics, export_ics, TableUse::holidays, Output::utf8, Months::blocks, std::nullopt, nullptr, nullptr},
+    {Mode::calendar, show_calendar, TableUse::holidays, Output::text, Months::blocks, Mode::day_list, nullptr,
+     nullptr},
+    {Mode::day_list, show_day_list, TableUse::holidays, Output::text, Months::single, std::nullopt, nullptr,
+     nullptr},
+    {Mode::day_line, answer_query_day_line, TableUse::holidays, Output::text, Months::around_date, std::nullopt,
+     read_query_date, bad_query_date},
+};
+
+}  // namespace
+
+const ModeRow& mode_row(Mode mode)
+{
+    for (const ModeRow& row : modes) {
+        if (row.mode == mode)
+            return row;
+    }
+    return modes[0];
+}

@@ -1,0 +1,43 @@
+// The table of modes: what each mode does, and what it needs of the run.
+// Settling, the run and the writing of the output read it, so that a mode
+// is described in one row.
+#pragma once
+
+#include <optional>
+
+#include "driver/run.h"
+#include "driver/settings.h"
+#include "holidays/reader.h"
+
+// What a mode reads of the holiday table: nothing, where it is, or its
+// holidays.
+enum class TableUse { none, path, holidays };
+
+// What a mode writes: text in the output character set (formatted in
+// Shift-JIS and converted when the output is UTF-8), ASCII, which reads the
+// same in either, or UTF-8 whatever the output character set.
+enum class Output { text, ascii, utf8 };
+
+// The months a mode shows or takes the holidays of: none; those the
+// arguments ask for, in blocks (a year, or three months or one); the same,
+// but a month alone when a month is asked for; or the three months around
+// the date the mode asks about.
+enum class Months { none, blocks, single, around_date };
+
+struct ModeRow {
+    Mode mode;
+    // Prints the mode's output into the run's buffer; the exit status.
+    int (*run)(const Settings& s, RunBuffers& b, TableDiagnostics& d);
+    TableUse table;
+    Output output;
+    Months months;
+    // What -k makes of the mode; none when -k cannot go with it.
+    std::optional<Mode> under_k;
+    // Reads the date the mode asks about from Settings::date_text (today
+    // when there is none); nullptr when it asks about none.
+    bool (*read_date)(Settings& s, const Date& today);
+    // What is said when it cannot: what the option takes.
+    const char* bad_date;
+};
+
+const ModeRow& mode_row(Mode mode);

@@ -1,0 +1,52 @@
+// Every setting of a run, and the environment it is settled from.
+#pragma once
+
+#include <cstdint>
+
+#include "calendar/business.h"
+#include "calendar/days.h"
+#include "holidays/lookup.h"
+#include "output/display.h"
+#include "text/charset.h"
+
+// What rovi reads of its environment; main() fills it from the real one.
+struct Environment {
+    const char* rovi = nullptr;          // table directory when -p gives none
+    const char* rovi_charset = nullptr;  // the output's character set
+    const char* no_color = nullptr;      // present and not empty: plain mode
+    const char* home = nullptr;
+    const char* xdg_config_home = nullptr;
+    const char* lc_all = nullptr;  // the locale, for the character set of the output
+    const char* lc_ctype = nullptr;
+    const char* lang = nullptr;
+    const char* system_dir = nullptr;  // where the system's table lives, DATADIR/rovi
+};
+
+// What a run does; each has a row in the table of modes (driver/modes.h).
+enum class Mode {
+    help,        // --help: the usage text on standard output
+    version,     // --version: the version, the table and the character set
+    query,       // -q: the entries on a date, and whether it is a day off
+    business,    // -b: the business day so many business days from a date
+    export_ics,  // -e: the entries of the months shown, as iCalendar
+    calendar,    // the months, as blocks
+    day_list,    // -k: the months, a line a day with its almanac
+    day_line,    // -k with -q: the line of the date asked about, and -q's status
+};
+
+// Every setting of a run.  Parsing and settling fill it in; everything after
+// them reads it and changes nothing.
+struct Settings {
+    Mode mode = Mode::calendar;
+    int16_t year = 0;   // years since 1900; 0 = none given
+    int16_t month = 0;  // 1-12; 0 = none given
+    Display display;
+    bool one_month = false;  // -1: one month a block
+    bool day_list = false;   // -k: what the calendar and -q show becomes the day list
+    TablePlaces places;
+    Charset charset = Charset::shift_jis;
+    const char* date_text = "";  // after -q or -b: what the mode reads its date from
+    Date day;                    // the date -q asks about, or -b counts from
+    BusinessRequest business;    // -b's date and count
+    View view;                   // what is shown, and whose holidays are taken in
+};

@@ -1,0 +1,71 @@
+// Where the holiday table is: the places a table may be, looked at in turn.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+
+#include "holidays/reader.h"
+
+// A table directory as given: from -p it is lower-cased with the rest of
+// its argument, from ROVI it is taken as it is.
+struct TableDir {
+    const char* text = "";
+    size_t length = 0;
+    bool folded = false;
+};
+
+// The places a table may be, as the command line and the environment give
+// them, in the order they are tried.
+struct TablePlaces {
+    // From -p, else from ROVI.  When either was given (even empty) the table
+    // is DIR/rovitab and nothing else: an empty directory means ".".
+    bool dir_given = false;
+    TableDir dir;
+    // Otherwise ./rovitab, then the user's own table, then the system's.
+    const char* config_home = nullptr;  // XDG_CONFIG_HOME
+    const char* home = nullptr;         // HOME
+    const char* system_dir = nullptr;   // DATADIR/rovi, fixed when rovi is built
+};
+
+// A path lives on the stack, and only one at a time: no buffer of more than
+// 4 KiB may.
+constexpr size_t table_path_capacity = PATH_MAX;
+static_assert(table_path_capacity <= 4096);
+
+// Builds DIR/rovitab into `path`: the directory ("." when empty), "/" unless
+// the directory ends in ":", then "rovitab".  A folded directory is
+// lower-cased as it is copied.  False when the path does not fit.
+bool table_path(const TableDir& dir, char* path, size_t capacity);
+
+// What a place of the lookup holds: a table, open as `fd`; nothing that is
+// a table (no such file, or no regular file); or a table that exists but
+// cannot be opened, for the reason `error` (an errno value).
+struct Opened {
+    enum class What { table, none, unreadable } what = What::none;
+    int fd = -1;
+    int error = 0;
+};
+
+// Opens a table file for reading.  Only a regular file is a table: a FIFO,
+// a device or a socket would block or never end, so the path is looked at
+// before it is opened and nothing else is ever opened.
+Opened open_table(const char* path);
+
+// "rovi: PATH: REASON" for a table that cannot be opened or read, the path
+// shown as printable ASCII and cut to fit an 80-column line.
+void report_unreadable_table(TableDiagnostics& d, const char* path, int error);
+
+// The run's table as the lookup finds it.
+struct FoundTable {
+    bool found = false;       // `path` names the table, open as `fd`
+    int fd = -1;
+    bool unreadable = false;  // a place held a table that could not be opened (reported)
+    char path[table_path_capacity];
+};
+
+// Opens the first table found in `places`.  A table that cannot be opened
+// is reported on `d` and the next place, if any, is tried.
+void find_table(const TablePlaces& places, TableDiagnostics& d, FoundTable& found);
+
+// Closes a table that was found; its path stays.
+void close_table(FoundTable& found);
