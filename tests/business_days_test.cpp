@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "calendar/business.h"
 #include "support.h"
 
 namespace {
@@ -140,4 +141,64 @@ TEST(BusinessDays, ALongWalkReportsTheTableOnce)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "rovitab, line 1 : bad month.\n");
     EXPECT_EQ(r.out.size(), 11u);
+}
+
+namespace {
+
+// Days off of a test's own, and every date the walk asked about.
+struct FakeDaysOff {
+    std::vector<Date> off;
+    std::vector<Date> asked;
+};
+
+bool fake_day_off(void* context, const Date& day)
+{
+    auto& f = *static_cast<FakeDaysOff*>(context);
+    f.asked.push_back(day);
+    for (const Date& d : f.off) {
+        if (d == day)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The walk on its own: weekends are never business days and are not asked
+// about; what it is told is a day off is passed over; it stops at the
+// range's ends.
+TEST(BusinessWalk, OverWeekendsAndTheDaysOffItIsTold)
+{
+    struct Case {
+        const char* what;
+        Date from;
+        int count;
+        std::vector<Date> off;
+        bool found;
+        Date day;
+    };
+    const Case cases[] = {
+        {"a Friday and one on", {126, 5, 8}, 1, {}, true, {126, 5, 11}},
+        {"a day off on the Monday", {126, 5, 8}, 1, {{126, 5, 11}}, true, {126, 5, 12}},
+        {"back over a weekend", {126, 5, 11}, -1, {}, true, {126, 5, 8}},
+        {"a Saturday with no count", {126, 5, 9}, 0, {}, true, {126, 5, 11}},
+        {"a day off with no count", {126, 5, 11}, 0, {{126, 5, 11}}, true, {126, 5, 12}},
+        {"the last day of the range, one on", {199, 12, 31}, 1, {}, false, {}},
+        {"the first day of the range, one back", {1, 1, 1}, -1, {}, false, {}},
+        {"the last business day of the range", {199, 12, 30}, 1, {}, true, {199, 12, 31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDaysOff fake{c.off, {}};
+        Date day;
+        const bool found = find_business_day(BusinessRequest{c.from, c.count}, DaysOff{fake_day_off, &fake}, day);
+        EXPECT_EQ(found, c.found);
+        if (c.found) {
+            EXPECT_TRUE(day == c.day) << day.year << "/" << day.month << "/" << day.day;
+        }
+        for (const Date& d : fake.asked) {
+            const int w = weekday(d.year, d.month, d.day);
+            EXPECT_TRUE(w != 0 && w != 6) << "asked about a weekend day " << d.month << "/" << d.day;
+        }
+    }
 }

@@ -26,11 +26,17 @@ TEST(DayArithmetic, AgreesWithGregorianCalendarOverWholeRange)
             ASSERT_EQ(days_in_month(y, m), static_cast<int>(static_cast<unsigned>(end.day())))
                 << static_cast<int>(ymd.year()) << "-" << m;
         }
-        // Consecutive days have consecutive numbers, across every month end.
+        // Consecutive days have consecutive numbers, across every month end,
+        // and each number is its date's.
         const int32_t serial = day_number(y, m, d);
         if (checked > 0) {
             ASSERT_EQ(serial, previous + 1) << static_cast<int>(ymd.year()) << "-" << m << "-" << d;
         }
+        const Date back = date_of(serial);
+        ASSERT_TRUE(back.year == y && back.month == m && back.day == d)
+            << static_cast<int>(ymd.year()) << "-" << m << "-" << d << " came back as " << back.year << "/"
+            << back.month << "/" << back.day;
+        ASSERT_EQ(is_real_date(y, m, d), true);
         previous = serial;
         ++checked;
     }
@@ -96,4 +102,45 @@ TEST(DayArithmetic, NextAndPreviousMonths)
         EXPECT_TRUE(next_month(c.month) == c.next) << c.month.year << "/" << c.month.month;
         EXPECT_TRUE(previous_month(c.next) == c.month) << c.next.year << "/" << c.next.month;
     }
+}
+
+// Adding days crosses months, leap days and years both ways.
+TEST(DayArithmetic, AddingDays)
+{
+    struct Case {
+        Date from;
+        int days;
+        Date to;
+    };
+    const Case cases[] = {
+        {{126, 12, 31}, 1, {127, 1, 1}},
+        {{127, 1, 1}, -1, {126, 12, 31}},
+        {{124, 2, 28}, 1, {124, 2, 29}},   // 2024 is a leap year
+        {{123, 2, 28}, 1, {123, 3, 1}},
+        {{100, 3, 1}, -1, {100, 2, 29}},   // and so is 2000
+        {{126, 1, 5}, 366, {127, 1, 6}},
+        {{1, 1, 1}, -1, {0, 12, 31}},
+        {{199, 12, 31}, 1, {200, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        const Date got = add_days(c.from, c.days);
+        EXPECT_TRUE(got == c.to) << c.from.year << "/" << c.from.month << "/" << c.from.day << " + " << c.days
+                                 << " gave " << got.year << "/" << got.month << "/" << got.day;
+    }
+}
+
+// What the calendar does not hold: months outside 1-12 and days past a
+// month's end, 29 February of a common year among them.
+TEST(DayArithmetic, RealDates)
+{
+    struct Case {
+        int year, month, day;
+        bool real;
+    };
+    const Case cases[] = {
+        {126, 2, 28, true}, {126, 2, 29, false}, {124, 2, 29, true}, {126, 2, 30, false}, {126, 4, 31, false},
+        {126, 12, 31, true}, {126, 13, 1, false}, {126, 0, 1, false}, {126, 1, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(is_real_date(c.year, c.month, c.day), c.real) << c.year << "/" << c.month << "/" << c.day;
 }

@@ -66,6 +66,39 @@ TEST(Golden, WholeOutputsMatchByteForByte)
     }
 }
 
+// With the system table, in each output character set, every view is what
+// it always was, byte for byte; today is 6 May 2026, a 振替休日.
+TEST(Golden, EveryViewWithTheSystemTableInBothCharsets)
+{
+    struct View {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const View views[] = {
+        {"three-months", {}},
+        {"year", {"2026"}},
+        {"day-list-year", {"-k", "2026"}},
+        {"one-month", {"-1"}},
+        {"query", {"-q2026-05-06"}},
+        {"business", {"-b2026-01-05+366"}},
+        {"export", {"-e", "2026"}},
+    };
+    static const std::string system_dir = std::string(ROVI_TEST_DIR) + "/../data";
+    for (const View& v : views) {
+        for (const char* charset : {"sjis", "utf8"}) {
+            const std::string golden = std::string("system-") + v.name + "." + charset + ".out";
+            SCOPED_TRACE(golden);
+            Environment env;
+            env.rovi = system_dir.c_str();
+            env.lang = std::strcmp(charset, "utf8") == 0 ? "ja_JP.UTF-8" : "C";
+            const RunResult r = run_rovi(v.args, on(2026, 5, 6), env);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(matches_golden(golden, r.out));
+        }
+    }
+}
+
 // The four lines of the colour-mode example, as a terminal receives them.
 TEST(Golden, ColourRowsOfTheBlockCarryTheirSequences)
 {
