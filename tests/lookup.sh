@@ -126,6 +126,12 @@ check "a regular file" 0 strace -f -qq -e trace=openat,open -o trace env ROVI=pl
 [ "$(cat out)" = "1989-11-03 plain" ] || fail "a regular file: standard output '$(cat out)'"
 grep -q -F '"plain/rovitab"' trace || fail "a regular file: strace saw no open of it"
 
+# A run finds and reads its table once, however many months -b walks
+# through (a year of business days reaches 13 of them).
+check "a long walk" 0 strace -f -qq -e trace=openat,open -o trace env ROVI=plain "$rovi" -b2026-01-05+366
+opens=$(grep -c -F '"plain/rovitab"' trace)
+[ "$opens" -eq 1 ] || fail "a long walk: the table was opened $opens times"
+
 # A table that fails as it is read: /proc/self/mem is a regular file whose
 # first page is not mapped, so reading it fails with EIO.
 ln -s /proc/self/mem plain/rovitab-mem && mkdir mem && mv plain/rovitab-mem mem/rovitab
