@@ -28,12 +28,13 @@ struct Case {
 
 RunResult run_with_table(const std::vector<std::string>& args, const char* table, const Date& today)
 {
-    TempDir dir;
+    World world;
+    world.today(today);
     if (table != nullptr)
-        dir.write("rovitab", sjis(table));
-    Environment env;
-    env.rovi = dir.path().c_str();
-    return run_rovi(args, today, env);
+        world.table(table);
+    else
+        world.table_dir();  // a directory that holds no table
+    return world.run(args);
 }
 
 }  // namespace
@@ -98,11 +99,8 @@ TEST(BusinessDays, CountedFromADate)
 // turns of the year where days move from one window into the next.
 TEST(BusinessDays, AreTheWeekdaysThatAreNoDaysOff)
 {
-    const std::string table = company_table + "@off\n12 31 * 大晦日\n";
-    TempDir dir;
-    dir.write("rovitab", sjis(table));
-    Environment env;
-    env.rovi = dir.path().c_str();
+    World world;
+    world.on(2026, 1, 1).table(company_table + "@off\n12 31 * 大晦日\n");
     for (const Date& first : {on(2023, 12, 20), on(2026, 4, 25), on(2026, 12, 20)}) {
         int weekdays_off = 0;
         int business_days = 0;
@@ -111,8 +109,8 @@ TEST(BusinessDays, AreTheWeekdaysThatAreNoDaysOff)
             char text[32];
             std::snprintf(text, sizeof text, "%04d-%02d-%02d", 1900 + d.year, d.month, d.day);
             const int day_of_week = weekday(d.year, d.month, d.day);
-            const RunResult q = run_rovi({std::string("-q") + text}, on(2026, 1, 1), env);
-            const RunResult b = run_rovi({std::string("-b") + text}, on(2026, 1, 1), env);
+            const RunResult q = world.run({std::string("-q") + text});
+            const RunResult b = world.run({std::string("-b") + text});
             SCOPED_TRACE(text);
             EXPECT_EQ(b.status, 0);
             if (day_of_week != 0 && day_of_week != 6) {
@@ -120,12 +118,7 @@ TEST(BusinessDays, AreTheWeekdaysThatAreNoDaysOff)
                 weekdays_off += q.status == 0;
                 business_days += q.status == 1;
             }
-            d.day = static_cast<int16_t>(d.day + 1);
-            if (d.day > days_in_month(d.year, d.month)) {
-                d.day = 1;
-                d.year = static_cast<int16_t>(d.year + d.month / 12);
-                d.month = static_cast<int16_t>(d.month % 12 + 1);
-            }
+            d = add_days(d, 1);
         }
         // Each stretch holds days of both kinds, so both answers are tried.
         EXPECT_GT(weekdays_off, 0);
@@ -167,7 +160,7 @@ bool fake_day_off(void* context, const Date& day)
 // The walk on its own: weekends are never business days and are not asked
 // about; what it is told is a day off is passed over; it stops at the
 // range's ends.
-TEST(BusinessWalk, OverWeekendsAndTheDaysOffItIsTold)
+TEST(BusinessDays, TheWalkGoesOverWeekendsAndTheDaysOffItIsTold)
 {
     struct Case {
         const char* what;

@@ -43,14 +43,66 @@ RunResult run_rovi(const std::vector<std::string>& args, const Date& today, cons
     return r;
 }
 
-Environment table_at(const std::string& dir)
+World& World::on(int full_year, int month, int day) { return today(::on(full_year, month, day)); }
+
+World& World::today(const Date& day)
 {
-    static std::deque<std::string> kept;  // a deque never moves what it holds
-    kept.push_back(dir);
+    today_ = day;
+    return *this;
+}
+
+void World::set(Variable& v, const std::string& value)
+{
+    v.set = true;
+    v.value = value;
+}
+
+const std::string& World::table_dir()
+{
+    if (dir_ == nullptr) {
+        dir_ = std::make_shared<TempDir>();
+        set(rovi_, dir_->path());
+    }
+    return dir_->path();
+}
+
+World& World::table(const std::string& utf8) { return table_bytes(sjis(utf8)); }
+
+World& World::table_bytes(const std::string& bytes)
+{
+    table_dir();
+    dir_->write("rovitab", bytes);
+    return *this;
+}
+
+World& World::fixture(const std::string& name) { return rovi(std::string(ROVI_TEST_DIR) + "/tables/" + name); }
+World& World::system_table() { return rovi(std::string(ROVI_TEST_DIR) + "/../data"); }
+World& World::rovi(const std::string& dir) { return set(rovi_, dir), *this; }
+World& World::charset(const std::string& value) { return set(rovi_charset_, value), *this; }
+World& World::locale(const std::string& lang) { return set(lang_, lang), *this; }
+World& World::lc_all(const std::string& value) { return set(lc_all_, value), *this; }
+World& World::lc_ctype(const std::string& value) { return set(lc_ctype_, value), *this; }
+World& World::no_color(const std::string& value) { return set(no_color_, value), *this; }
+World& World::home(const std::string& dir) { return set(home_, dir), *this; }
+World& World::xdg_config_home(const std::string& dir) { return set(xdg_, dir), *this; }
+World& World::system_dir(const std::string& dir) { return set(system_dir_, dir), *this; }
+
+Environment World::environment() const
+{
     Environment env;
-    env.rovi = kept.back().c_str();
+    env.rovi = get(rovi_);
+    env.rovi_charset = get(rovi_charset_);
+    env.lang = get(lang_);
+    env.lc_all = get(lc_all_);
+    env.lc_ctype = get(lc_ctype_);
+    env.no_color = get(no_color_);
+    env.home = get(home_);
+    env.xdg_config_home = get(xdg_);
+    env.system_dir = get(system_dir_);
     return env;
 }
+
+RunResult World::run(const std::vector<std::string>& args) const { return run_rovi(args, today_, environment()); }
 
 Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "string_writer.h"
 #include "text_helpers.h"
 
+class TempDir;
+
 struct RunResult {
     int status = -1;
     std::string out;
@@ -25,17 +28,59 @@ struct RunResult {
 // given day, with the given environment.
 RunResult run_rovi(const std::vector<std::string>& args, const Date& today, const Environment& env = {});
 
-// An environment whose ROVI is `dir`, and nothing else set.  The directory's
-// text is kept for the rest of the test program, since the environment only
-// points at it.
-Environment table_at(const std::string& dir);
+// Today as a record: full year, month 1-12, day.
+Date on(int full_year, int month, int day);
+
+// The world a run sees, each call setting one thing of it:
+//
+//     World().on(2026, 5, 6).table("@japan\n").run({"-q2026-05-06"})
+//
+// What is not set is not there: no variable of the environment, so the
+// table is looked for as ./rovitab alone (there is none where the tests
+// run) and the locale is C.  Today is 30 December 1989 unless set.
+class World {
+public:
+    World& on(int full_year, int month, int day);
+    World& today(const Date& day);
+    // A table of the test's own, written in UTF-8 and kept as Shift-JIS
+    // (as it is, with table_bytes) in a directory of its own that ROVI names.
+    World& table(const std::string& utf8);
+    World& table_bytes(const std::string& bytes);
+    // ROVI names the directory of a fixture under tests/tables/, of the
+    // system table (data/rovitab), or any other.
+    World& fixture(const std::string& name);
+    World& system_table();
+    World& rovi(const std::string& dir);
+    World& charset(const std::string& rovi_charset);  // ROVI_CHARSET
+    World& locale(const std::string& lang);           // LANG
+    World& lc_all(const std::string& value);
+    World& lc_ctype(const std::string& value);
+    World& no_color(const std::string& value = "1");
+    World& home(const std::string& dir);
+    World& xdg_config_home(const std::string& dir);
+    World& system_dir(const std::string& dir);  // where the system's table is looked for
+
+    // The directory `table` wrote into, made on first use.
+    const std::string& table_dir();
+    Environment environment() const;
+    RunResult run(const std::vector<std::string>& args) const;
+
+private:
+    struct Variable {
+        bool set = false;
+        std::string value;
+    };
+    static void set(Variable& v, const std::string& value);
+    static const char* get(const Variable& v) { return v.set ? v.value.c_str() : nullptr; }
+
+    Date today_{89, 12, 30};
+    std::shared_ptr<TempDir> dir_;
+    Variable rovi_, rovi_charset_, lang_, lc_all_, lc_ctype_, no_color_, home_, xdg_, system_dir_;
+};
 
 // Reads table text for the months of `window`, as the reader does from a
 // file, with its diagnostics appended to `err`.
 Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err);
-
-// Today as a record: full year, month 1-12, day.
-Date on(int full_year, int month, int day);
 
 // Shift-JIS bytes of UTF-8 text, so that tests can be written readably.
 std::string sjis(const std::string& utf8);
