@@ -43,6 +43,15 @@ RunResult run_rovi(const std::vector<std::string>& args, const Date& today, cons
     return r;
 }
 
+Environment table_at(const std::string& dir)
+{
+    static std::deque<std::string> kept;  // a deque never moves what it holds
+    kept.push_back(dir);
+    Environment env;
+    env.rovi = kept.back().c_str();
+    return env;
+}
+
 World& World::on(int full_year, int month, int day) { return today(::on(full_year, month, day)); }
 
 World& World::today(const Date& day)

@@ -31,6 +31,9 @@ RunResult run_rovi(const std::vector<std::string>& args, const Date& today, cons
 // Today as a record: full year, month 1-12, day.
 Date on(int full_year, int month, int day);
 
+// An environment whose ROVI is `dir`, and nothing else set.
+Environment table_at(const std::string& dir);
+
 // The world a run sees, each call setting one thing of it:
 //
 //     World().on(2026, 5, 6).table("@japan\n").run({"-q2026-05-06"})
