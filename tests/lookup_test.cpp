@@ -300,14 +300,14 @@ TEST(TableFile, AMutedLoadSaysNothing)
     places.dir_given = true;
     places.dir = TableDir{dir.path().c_str(), dir.path().size(), false};
     const auto memory = std::make_unique<TableMemory>();
-    const auto table = std::make_unique<RunTable>();
+    const auto table = std::make_unique<RunTables>();
     const auto holidays = std::make_unique<Holidays>();
     std::string err;
     ErrorStream stream;
     stream.writer = string_writer(err);
     TableDiagnostics diagnostics{stream};
     const MonthWindow window{126, 1, 126, 12};
-    read_run_table(places, *memory, diagnostics, *table);
+    read_run_tables(places, *memory, diagnostics, *table);
     load_holidays(*table, window, diagnostics, *holidays);
     diagnostics.muted = true;
     load_holidays(*table, window, diagnostics, *holidays);

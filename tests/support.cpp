@@ -122,6 +122,7 @@ Holidays read_table_text(const std::string& bytes, const MonthWindow& window, st
     TableDiagnostics diagnostics{stream};
     const TableInput in{table_window(window), diagnostics};
     Holidays out;
+    begin_holidays(out);
     begin_table(out);
     read_table(in, table_text_of(text.data(), bytes.size(), false), out);
     report_unshown_lines(diagnostics);

@@ -11,7 +11,23 @@ bool is_business_day(const Date& day, DaysOff days_off)
     return day_of_week != 0 && day_of_week != 6 && !days_off.is_day_off(days_off.context, day);
 }
 
-bool read_business_request(const char* text, const Date& today, BusinessRequest& request)
+namespace {
+
+// "+N" or "-N", N of one to three digits.
+bool read_count(const char* text, int& count)
+{
+    const size_t length = std::strlen(text + 1);
+    if ((*text != '+' && *text != '-') || length < 1 || length > 3 ||
+        !fixed_digits(text + 1, static_cast<int>(length), count))
+        return false;
+    if (*text == '-')
+        count = -count;
+    return true;
+}
+
+}  // namespace
+
+bool read_business_request(const char* text, const char* count_text, const Date& today, BusinessRequest& request)
 {
     request.from = today;
     if (*text != '\0' && *text != '+' && *text != '-') {
@@ -20,14 +36,10 @@ bool read_business_request(const char* text, const Date& today, BusinessRequest&
         text += 10;
     }
     int count = 0;
-    if (*text != '\0') {
-        const size_t length = std::strlen(text + 1);
-        if ((*text != '+' && *text != '-') || length < 1 || length > 3 ||
-            !fixed_digits(text + 1, static_cast<int>(length), count))
-            return false;
-        if (*text == '-')
-            count = -count;
-    }
+    if (*text != '\0' && (count_text != nullptr || !read_count(text, count)))
+        return false;
+    if (count_text != nullptr && !read_count(count_text, count))
+        return false;
     request.count = count;
     return in_range(request.from) && count >= -business_count_limit && count <= business_count_limit;
 }

@@ -23,8 +23,9 @@ struct BusinessRequest {
 
 // Reads what follows -b: an optional date YYYY-MM-DD (today when there is
 // none, which must lie in the range too) and an optional count, "+N" or
-// "-N" with N from 0 to 366 (none is 0).
-bool read_business_request(const char* text, const Date& today, BusinessRequest& request);
+// "-N" with N from 0 to 366 (none is 0).  A count given apart, `count`
+// (nullptr for none), follows a text that holds none.
+bool read_business_request(const char* text, const char* count, const Date& today, BusinessRequest& request);
 
 // The business day asked for: with a count of 0, the date itself when it is
 // a business day, else the next one; otherwise the count's business day

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char first_year_word[] = "\x8c\xb3\x94\x4e";  // 元年
 
-// Every era a year can be given in, in order; the first four are the
+// Every era a year can be given in, in order, each built into the
 // header's own.  An era year n is the Western year first_year + n - 1.
 struct KnownEra {
     char letter;
@@ -27,7 +27,7 @@ constexpr KnownEra known_eras[] = {
     {'h', month_key(89, 1), 1989, "\x95\xbd\x90\xac"},  // 平成, January 1989
     {'r', month_key(119, 5), 2019, "\x97\xdf\x98\x61"}, // 令和, May 2019
 };
-constexpr int builtin_count = 4;
+constexpr int builtin_count = 5;
 
 bool is_two_double_byte_characters(const char* name, int length)
 {
@@ -71,6 +71,13 @@ bool era_year_offset(char letter, int& offset)
 bool add_era(EraTable& table, int year, int month, const char* name, int name_length)
 {
     const int key = month_key(year, month);
+    // An era already held, as every table written before 令和 was built in
+    // names it, changes nothing.
+    for (int i = 0; i < table.count; ++i) {
+        const Era& held = table.eras[i];
+        if (held.first_key == key && name_length == 4 && std::memcmp(held.name, name, 4) == 0)
+            return true;
+    }
     if (table.count >= EraTable::capacity || key <= table.eras[table.count - 1].first_key)
         return false;
     if (!is_two_double_byte_characters(name, name_length))

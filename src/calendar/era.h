@@ -14,7 +14,7 @@ struct Era {
     char name[5];  // two Shift-JIS characters and a terminating zero
 };
 
-// The eras the header knows: the four built in, followed by any the table
+// The eras the header knows: the five built in, followed by any the table
 // file adds.
 struct EraTable {
     static constexpr int capacity = 32;
@@ -25,19 +25,20 @@ struct EraTable {
 constexpr int label_size = 29;   // buffer size
 constexpr int label_width = 20;  // every label the program can produce
 
-// Meiji, Taisho, Showa and Heisei, which runs on until a table names the
-// next era.
+// Meiji, Taisho, Showa, Heisei and Reiwa (from May 2019), which runs on
+// until a table names the next era.
 EraTable builtin_eras();
 
 // A year on the command line may be given in an era, by the era's letter:
-// m, t, s, h and r (Reiwa, which headers name only once a table adds it).
+// m, t, s, h and r.
 // Returns the offset from an era year to years since 1900, or false when
 // the letter names no era.
 bool era_year_offset(char letter, int& offset);
 
-// Appends an era starting at (year, month).  Refused (false) when it does not
-// begin after every era already known, when the table is full, or when the
-// name is not exactly two double-byte characters.
+// Appends an era starting at (year, month).  One already held, with the same
+// start and name, is taken and changes nothing.  Refused (false) when it
+// does not begin after every era already known, when the table is full, or
+// when the name is not exactly two double-byte characters.
 bool add_era(EraTable& table, int year, int month, const char* name, int name_length);
 
 // Writes the zero-terminated label of (year since 1900, month) into `label`,

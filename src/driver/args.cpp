@@ -32,8 +32,18 @@ int month_from_name(Argument arg)
     return 0;
 }
 
+// Every option letter; "p", "q" and "b" take the rest of their argument.
+constexpr char option_letters[] = "dsi1kpeqb";
+
+constexpr bool takes_rest(char c) { return c == 'p' || c == 'q' || c == 'b'; }
+
+bool is_option_letter(char c)
+{
+    return c != '\0' && std::strchr(option_letters, c) != nullptr;
+}
+
 // "-dis", "-pDIR", "-qDATE", "-bDATE+N": false on an unknown option
-// letter.  "p", "q" and "b" take the rest of the argument.
+// letter.
 bool parse_options(Argument arg, Settings& s)
 {
     for (size_t i = 1; arg[i] != '\0'; ++i) {
@@ -64,16 +74,60 @@ bool parse_options(Argument arg, Settings& s)
         case 'q':
             s.mode = Mode::query;
             s.date_text = rest;
+            s.count_text = nullptr;
             return true;
         case 'b':
             s.mode = Mode::business;
             s.date_text = rest;
+            s.count_text = nullptr;
             return true;
         default:
             return false;
         }
     }
     return true;
+}
+
+// YYYY-MM-DD in shape: what a separate argument after -q or -b must look
+// like to be taken as its date.
+bool is_date_shaped(const char* text)
+{
+    for (int i = 0; i < 10; ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9'))
+            return false;
+    }
+    return text[10] == '\0';
+}
+
+// +N or -N: a separate argument after -b that is its count.
+bool is_count_shaped(const char* text)
+{
+    if (text[0] != '+' && text[0] != '-')
+        return false;
+    size_t i = 1;
+    while (text[i] >= '0' && text[i] <= '9')
+        ++i;
+    return i > 1 && text[i] == '\0';
+}
+
+// The usual spellings: "-q 2026-05-06", "-b 2026-05-07", "-b 2026-05-07 -1",
+// "-b2026-05-07 -1" and "-b -1", a date or a count in an argument of its
+// own after the option that takes it.  Returns how many arguments after
+// `i` were taken.
+int take_separate_values(int argc, const char* const* argv, int i, Settings& s)
+{
+    int taken = 0;
+    if (s.date_text[0] == '\0' && i + 1 < argc && is_date_shaped(argv[i + 1])) {
+        s.date_text = argv[++i];
+        ++taken;
+    }
+    const bool date_alone = s.date_text[0] == '\0' || is_date_shaped(s.date_text);
+    if (s.mode == Mode::business && date_alone && i + 1 < argc && is_count_shaped(argv[i + 1])) {
+        s.count_text = argv[i + 1];
+        ++taken;
+    }
+    return taken;
 }
 
 // A year in an era, computed in 16 bits like every number.
@@ -116,8 +170,14 @@ bool parse_arguments(int argc, const char* const* argv, Settings& s)
         }
         int offset;
         if (arg[0] == '-') {
+            const Mode before = s.mode;
+            const char* before_text = s.date_text;
             if (!parse_options(arg, s))
                 return false;
+            // Only this argument's own -q or -b takes what follows it.
+            if ((s.mode == Mode::query || s.mode == Mode::business) &&
+                (s.mode != before || s.date_text != before_text))
+                i += take_separate_values(argc, argv, i, s);
         } else if (era_year_offset(arg[0], offset)) {
             if (!parse_era_year(arg, offset, s))
                 return false;
@@ -128,3 +188,19 @@ bool parse_arguments(int argc, const char* const* argv, Settings& s)
     return true;
 }
 
+
+bool asks_about_days(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const Argument arg{argv[i]};
+        if (arg[0] != '-' || month_from_name(arg) != 0)
+            continue;
+        for (size_t j = 1; is_option_letter(arg[j]); ++j) {
+            if (arg[j] == 'q' || arg[j] == 'b' || arg[j] == 'e')
+                return true;
+            if (takes_rest(arg[j]))
+                break;
+        }
+    }
+    return false;
+}

@@ -1,5 +1,6 @@
 #include "driver/modes.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "calendar/iso_date.h"
@@ -32,10 +33,13 @@ int show_version(const Settings& s, RunBuffers& b, TableDiagnostics&)
     static constexpr char version_line[] = "rovi " ROVI_VERSION "\n";
     put(b.out, version_line, sizeof version_line - 1);
     const char* charset = s.charset == Charset::utf8 ? "; charset: UTF-8\n" : "; charset: Shift-JIS\n";
+    // A line a table, in the order they are read; the last names the charset.
+    const TableLookup& lookup = b.tables.lookup;
     char line[2 * line_width];
-    const size_t n = b.table.file.found ? fit_line(line, "table: ", b.table.file.path, charset)
-                                        : fit_line(line, "table: ", "none", charset);
-    put(b.out, line, n);
+    for (int i = 0; i + 1 < lookup.count; ++i)
+        put(b.out, line, fit_line(line, "table: ", lookup.found[i].path, "\n"));
+    const char* last = lookup.count > 0 ? lookup.found[lookup.count - 1].path : "none";
+    put(b.out, line, fit_line(line, "table: ", last, charset));
     return 0;
 }
 
@@ -51,8 +55,24 @@ int answer_status(TableStatus table, bool yes)
 
 TableStatus load_table(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    return load_holidays(b.table, s.view.window, d, b.holidays);
+    return load_holidays(b.tables, s.view.window, d, b.holidays);
 }
+
+// Once, after the table's diagnostics: that the months hold more entries
+// than are shown, `shown` being how many are.
+void report_left_out(ErrorStream& err, long long held, int shown)
+{
+    if (held <= shown)
+        return;
+    char text[96];
+    const int n = std::snprintf(text, sizeof text,
+                                "rovitab: more than %d holidays in the months shown; the rest are left out.\n", shown);
+    err_put(err, text, static_cast<size_t>(n));
+}
+
+// How many entries the months of the run's holidays hold, those left out
+// of the table among them.
+long long entries_held(const Holidays& h) { return h.table.count + h.table.left_out; }
 
 // -q's status: whether an entry on the date asked about is a day off.
 int day_off_status(const Settings& s, const RunBuffers& b, TableStatus table)
@@ -90,12 +110,12 @@ int report_failure(ErrorStream& err, const char* reason)
 // it, as -q decides it.
 int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    TableDaysOff days_off{b.table, d, b.holidays};
+    TableDaysOff days_off{b.tables, d, b.holidays};
     Date day;
     if (!find_business_day(s.business, DaysOff{table_day_off, &days_off}, day))
         return report_failure(b.err, "-b goes past 1901-01-01 to 2099-12-31");
     print_date_line(b.out, day);
-    return answer_status(b.table.status, true);
+    return answer_status(b.tables.status, true);
 }
 
 // -e: the holidays of the months the calendar would show, as iCalendar,
@@ -103,6 +123,7 @@ int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
+    report_left_out(b.err, entries_held(b.holidays), HolidayTable::capacity);
     print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION);
     return answer_status(table, true);
 }
@@ -110,6 +131,7 @@ int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
+    report_left_out(b.err, entries_held(b.holidays), HolidayTable::capacity);
     print_day_list(b.out, s.display, s.view, b.holidays);
     return 0;
 }
@@ -119,6 +141,7 @@ int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_calendar(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
+    report_left_out(b.err, entries_held(b.holidays), calendar_entries);
     print_calendar(b.out, s.display, s.view, b.holidays);
     return 0;
 }
@@ -134,7 +157,7 @@ bool read_query_date(Settings& s, const Date& today)
 
 bool read_business_date(Settings& s, const Date& today)
 {
-    if (!read_business_request(s.date_text, today, s.business))
+    if (!read_business_request(s.date_text, s.count_text, today, s.business))
         return false;
     s.day = s.business.from;
     return true;
@@ -144,19 +167,21 @@ constexpr char bad_query_date[] = "-q takes a date YYYY-MM-DD from 1901-01-01 to
 constexpr char bad_business_day[] = "-b takes a date YYYY-MM-DD and a count from -366 to +366";
 
 constexpr ModeRow modes[] = {
-    {Mode::help, show_help, TableUse::none, Output::ascii, Months::none, std::nullopt, nullptr, nullptr},
-    {Mode::version, show_version, TableUse::path, Output::ascii, Months::none, std::nullopt, nullptr, nullptr},
-    {Mode::query, answer_query, TableUse::holidays, Output::text, Months::around_date, Mode::day_line,
+    {Mode::help, show_help, TableUse::none, false, Output::ascii, Months::none, std::nullopt, nullptr, nullptr},
+    {Mode::version, show_version, TableUse::path, false, Output::ascii, Months::none, std::nullopt, nullptr,
+     nullptr},
+    {Mode::query, answer_query, TableUse::holidays, true, Output::text, Months::around_date, Mode::day_line,
      read_query_date, bad_query_date},
-    {Mode::business, answer_business, TableUse::holidays, Output::ascii, Months::around_date, std::nullopt,
+    {Mode::business, answer_business, TableUse::holidays, true, Output::ascii, Months::around_date, std::nullopt,
      read_business_date, bad_business_day},
-    {Mode::export_ics, export_ics, TableUse::holidays, Output::utf8, Months::blocks, std::nullopt, nullptr, nullptr},
-    {Mode::calendar, show_calendar, TableUse::holidays, Output::text, Months::blocks, Mode::day_list, nullptr,
+    {Mode::export_ics, export_ics, TableUse::holidays, true, Output::utf8, Months::blocks, std::nullopt, nullptr,
      nullptr},
-    {Mode::day_list, show_day_list, TableUse::holidays, Output::text, Months::single, std::nullopt, nullptr,
-     nullptr},
-    {Mode::day_line, answer_query_day_line, TableUse::holidays, Output::text, Months::around_date, std::nullopt,
-     read_query_date, bad_query_date},
+    {Mode::calendar, show_calendar, TableUse::holidays, false, Output::text, Months::blocks, Mode::day_list,
+     nullptr, nullptr},
+    {Mode::day_list, show_day_list, TableUse::holidays, false, Output::text, Months::single, std::nullopt,
+     nullptr, nullptr},
+    {Mode::day_line, answer_query_day_line, TableUse::holidays, true, Output::text, Months::around_date,
+     std::nullopt, read_query_date, bad_query_date},
 };
 
 }  // namespace

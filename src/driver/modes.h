@@ -29,6 +29,8 @@ struct ModeRow {
     // Prints the mode's output into the run's buffer; the exit status.
     int (*run)(const Settings& s, RunBuffers& b, TableDiagnostics& d);
     TableUse table;
+    // Its answer rests on the table: with none, it gives no answer.
+    bool needs_table;
     Output output;
     Months months;
     // What -k makes of the mode; none when -k cannot go with it.

@@ -17,7 +17,8 @@ void begin_run(RunBuffers& b, Writer err)
     b.out.overflow = false;
     b.err.writer = err;
     b.err.length = 0;
-    b.table = RunTable{};
+    b.tables.lookup.count = 0;
+    b.tables.status = TableStatus::ok;
 }
 
 int fail(ErrorStream& err, const char* reason)
@@ -29,30 +30,46 @@ int fail(ErrorStream& err, const char* reason)
     return 2;
 }
 
-int print_usage(ErrorStream& err)
+// The usage text, with status 1, or 2 on a command line a script wrote to
+// ask about a day, to which 1 means "no".
+int print_usage(ErrorStream& err, int argc, const char* const* argv)
 {
     err_put(err, usage_text);
     err_flush(err);
-    return 1;
+    return asks_about_days(argc, argv) ? 2 : 1;
 }
 
 // What a run that settling refused prints: the usage, or what an option's
 // value must be.  Its status.
-int refuse(Settled settled, const ModeRow& row, ErrorStream& err)
+int refuse(Settled settled, const ModeRow& row, ErrorStream& err, int argc, const char* const* argv)
 {
-    return settled == Settled::bad_date ? fail(err, row.bad_date) : print_usage(err);
+    return settled == Settled::bad_date ? fail(err, row.bad_date) : print_usage(err, argc, argv);
 }
 
-// The table a mode reads, found and read once for the whole run.
-void find_table_for(const ModeRow& row, const Settings& s, RunBuffers& b, TableDiagnostics& d)
+// The tables a mode reads, found and read once for the whole run.
+void find_tables_for(const ModeRow& row, const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     if (row.table == TableUse::holidays) {
-        read_run_table(s.places, b.table_memory, d, b.table);
+        read_run_tables(s.places, b.table_memory, d, b.tables);
     } else if (row.table == TableUse::path) {
-        find_table(s.places, d, b.table.file);
-        if (b.table.file.found)
-            close_table(b.table.file);
+        find_tables(s.places, d, b.tables.lookup);
+        for (int i = 0; i < b.tables.lookup.count; ++i)
+            close_table(b.tables.lookup.found[i]);
     }
+}
+
+// A mode that answers from the table gives no answer without one: where
+// -p or ROVI pointed, what is there instead; else that none was found.
+bool has_table(const RunTables& tables, TableDiagnostics& d)
+{
+    const TableLookup& lookup = tables.lookup;
+    if (lookup.count > 0 || lookup.unreadable)
+        return true;
+    if (lookup.named)
+        report_absent_table(d, lookup.found[0].path, lookup.named_place);
+    else
+        err_put(d.err, "rovi: no holiday table found\n");
+    return false;
 }
 
 // Writes what was formatted, converted when the mode writes text and the
@@ -79,13 +96,16 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
     begin_run(b, err);
     Settings s;
     if (!parse_arguments(argc, argv, s))
-        return print_usage(b.err);
+        return print_usage(b.err, argc, argv);
     if (const Settled settled = settle_settings(s, env, today, b.err); settled != Settled::ok)
-        return refuse(settled, mode_row(s.mode), b.err);
+        return refuse(settled, mode_row(s.mode), b.err, argc, argv);
     const ModeRow& row = mode_row(s.mode);
     TableDiagnostics diagnostics{b.err};
-    find_table_for(row, s, b, diagnostics);
+    find_tables_for(row, s, b, diagnostics);
+    if (row.needs_table && !has_table(b.tables, diagnostics)) {
+        err_flush(b.err);
+        return 2;
+    }
     const int status = row.run(s, b, diagnostics);
-    report_unshown_lines(diagnostics);
     return write_output(row, s, b, out, status);
 }

@@ -19,7 +19,7 @@ struct RunBuffers {
     OutBuf out;
     ErrorStream err;
 
-    RunTable table;
+    RunTables tables;
     Holidays holidays;
     Utf8Writer utf8;
     TableMemory table_memory;
@@ -27,7 +27,9 @@ struct RunBuffers {
 
 // Exit status: 0 after printing (and with -q, when the day is a day off);
 // 1 after the usage text (and with -q, when it is not); 2 when the output
-// could not be written, -q or -b was given no date it can take, or -b
-// would count past the range.
+// could not be written, -q or -b was given no date it can take, -b would
+// count past the range, a mode that answers from the table has none (or
+// one it could not read), or the usage text is due on a command line
+// that holds -q, -b or -e, so that to a script 1 always means "no".
 int run(int argc, const char* const* argv, const Environment& env, const Date& today, Writer out, Writer err,
         RunBuffers& buffers);

@@ -45,7 +45,8 @@ struct Settings {
     bool day_list = false;   // -k: what the calendar and -q show becomes the day list
     TablePlaces places;
     Charset charset = Charset::shift_jis;
-    const char* date_text = "";  // after -q or -b: what the mode reads its date from
+    const char* date_text = "";      // after -q or -b: what the mode reads its date from
+    const char* count_text = nullptr;  // -b's count, given in an argument of its own
     Date day;                    // the date -q asks about, or -b counts from
     BusinessRequest business;    // -b's date and count
     View view;                   // what is shown, and whose holidays are taken in

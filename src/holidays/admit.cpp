@@ -5,80 +5,65 @@
 
 namespace {
 
-// Gives an every-year entry the year it has inside the window; false when the
-// entry's month is not on display.
-bool place_in_window(const TableWindow& window, HolidayEntry& e)
-{
-    if (e.year != every_year)
-        return may_enter(window.keys, e.year, e.month);
-    const MonthWindow& w = window.months;
-    if (w.first_month < w.last_month) {
-        if (e.month < w.first_month || e.month > w.last_month)
-            return false;
-        e.year = w.first_year;
-        return true;
-    }
-    // The window crosses the turn of the year.
-    if (e.month <= w.last_month) {
-        e.year = w.last_year;
-        return true;
-    }
-    if (e.month >= w.first_month) {
-        e.year = w.first_year;
-        return true;
-    }
-    return false;
-}
-
-// Only month and day are compared: a date is taken whatever year holds it.
-// A marked day takes no date, so a payday listed first moves no day off.
+// A date is taken by a day off already held on the same year, month and
+// day.  A marked day takes no date, so a payday listed first moves no day
+// off.
 bool date_taken(const HolidayTable& table, const HolidayEntry& e)
 {
     for (int i = 0; i < table.count; ++i) {
         const HolidayEntry& held = table.entries[i];
-        if (held.day_off && held.month == e.month && held.day == e.day)
+        if (held.day_off && held.day == e.day && held.month == e.month && held.year == e.year)
             return true;
     }
     return false;
 }
 
-// Moves the entry to the following day; December rolls into January of the
-// next year.  A date the calendar does not hold steps on by its numbers: a
-// day past its month's end to the 1st of the next month, and a month above
-// 12, never shown, to the next number, where it stays unshown (the largest
-// stays where it is rather than wrap).
-void move_to_next_day(HolidayEntry& e)
+void store(HolidayTable& table, const HolidayEntry& e)
 {
-    if (is_real_date(e.year, e.month, e.day)) {
-        const Date next = add_days(Date{e.year, e.month, e.day}, 1);
-        e.year = next.year;
-        e.month = next.month;
-        e.day = next.day;
-        return;
-    }
-    e.day = 1;
-    if (e.month == 12) {
-        ++e.year;
-        e.month = 1;
-    } else if (e.month < INT16_MAX) {
-        ++e.month;
-    }
+    if (table.count < HolidayTable::capacity)
+        table.entries[table.count++] = e;
+    else
+        ++table.left_out;
 }
 
-void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntry e)
+// An entry with its year: the last day resolved, then its rule for Sundays
+// and taken dates applied.  A date the calendar does not hold (30 February,
+// a month above 12) is on no weekday and takes no date, so it is stored as
+// it is: listed under its month, never shown in a grid, never a day off.
+void admit_dated(HolidayTable& table, HolidayEntry e)
 {
-    if (table.count >= HolidayTable::capacity || !place_in_window(window, e))
-        return;
     if (e.day == last_day)
         e.day = static_cast<int16_t>(days_in_month(e.year, e.month));
-    if (weekday(e.year, e.month, e.day) == 0 || date_taken(table, e)) {
+    if (is_real_date(e.year, e.month, e.day) && (weekday(e.year, e.month, e.day) == 0 || date_taken(table, e))) {
         if (e.kind == 'a')
             return;
         // The moved date is not tested again: not for a Sunday, a clash or the window.
-        if (e.kind == 's')
-            move_to_next_day(e);
+        if (e.kind == 's') {
+            const Date next = add_days(Date{e.year, e.month, e.day}, 1);
+            e.year = next.year;
+            e.month = next.month;
+            e.day = next.day;
+        }
     }
-    table.entries[table.count++] = e;
+    store(table, e);
+}
+
+// One month of an entry: an entry of a given year when that month is on
+// display, an every-year one in each year of the window that shows its
+// month (a window of thirteen months shows one of them twice).
+void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntry e)
+{
+    if (e.year != every_year) {
+        if (may_enter(window.keys, e.year, e.month))
+            admit_dated(table, e);
+        return;
+    }
+    for (int year = window.months.first_year; year <= window.months.last_year; ++year) {
+        if (holds_key(window.keys, month_key(year, e.month))) {
+            e.year = static_cast<int16_t>(year);
+            admit_dated(table, e);
+        }
+    }
 }
 
 }  // namespace
@@ -89,7 +74,6 @@ void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEn
         admit_one_month(table, window, entry);
         return;
     }
-    // Copies beyond the table's capacity are dropped silently.
     for (int16_t month = 1; month <= 12; ++month) {
         HolidayEntry copy = entry;
         copy.month = month;

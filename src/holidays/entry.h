@@ -40,6 +40,10 @@ constexpr bool is_bad_date(const char* token, size_t length)
     return read_signed_digits(token) < 1;
 }
 
+// A marked day that names no colour is green, unless green is the Saturday
+// colour: then the holiday colour, which never is.
+constexpr int16_t marked_colour(const ColourSettings& c) { return c.saturday == 2 ? c.holiday : 2; }
+
 // `Tokens` gives a line's tokens in turn: `next(t)` points `t` at the next
 // one and is false when there is none; `length()` is the length of the one
 // it gave last.  A token never starts with a blank.
@@ -65,6 +69,10 @@ const char* holiday_entry(Reading& r, Tokens& tokens, const char* t)
     if (more) {
         if (*t != '*' && (year = read_signed_digits(t)) < 1)
             return "bad year";
+        // Counted from 1900, such a year could never be shown: it is the
+        // Western year it reads as.
+        if (year_in_range(year - 1900))
+            year = static_cast<int16_t>(year - 1900);
         more = tokens.next(t);
     }
     const char* name = t;
@@ -81,7 +89,7 @@ const char* holiday_entry(Reading& r, Tokens& tokens, const char* t)
             return "unknown SUSPEND";
         more = tokens.next(t);
     }
-    int16_t colour = r.out.colours.holiday;
+    int16_t colour = r.marking ? marked_colour(r.out.colours) : r.out.colours.holiday;
     if (more) {
         colour = read_signed_digits(t);
         if (colour < 1 || colour > 7 || colour == r.out.colours.saturday)

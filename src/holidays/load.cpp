@@ -82,35 +82,40 @@ TableText table_text_of(char* bytes, size_t size, bool cut)
     return text;
 }
 
-void read_run_table(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTable& table)
+void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTables& tables)
 {
-    table.text = TableText{};
-    table.cut = false;
-    find_table(places, d, table.file);
-    table.status = table.file.unreadable ? TableStatus::unreadable : TableStatus::ok;
-    if (!table.file.found)
-        return;
-    int error = 0;
-    const size_t size = read_all(table.file.fd, memory.bytes, table_byte_limit, error);
-    table.cut = error == 0 && size == table_byte_limit && goes_on(table.file.fd);
-    close_table(table.file);
-    table.text = table_text_of(memory.bytes, size, table.cut || error != 0);
-    if (error != 0) {
-        report_unreadable_table(d, table.file.path, error);
-        table.status = TableStatus::unreadable;
+    TableLookup& lookup = tables.lookup;
+    find_tables(places, d, lookup);
+    tables.status = lookup.unreadable ? TableStatus::unreadable : TableStatus::ok;
+    for (int i = 0; i < lookup.count; ++i) {
+        FoundTable& found = lookup.found[i];
+        TableFile& file = tables.files[i];
+        int error = 0;
+        char* bytes = memory.bytes[i];
+        const size_t size = read_all(found.fd, bytes, table_byte_limit, error);
+        file.cut = error == 0 && size == table_byte_limit && goes_on(found.fd);
+        close_table(found);
+        file.text = table_text_of(bytes, size, file.cut || error != 0);
+        if (error != 0) {
+            report_unreadable_table(d, found.path, error);
+            tables.status = TableStatus::unreadable;
+        }
     }
 }
 
-TableStatus load_holidays(const RunTable& table, const MonthWindow& window, TableDiagnostics& d, Holidays& out)
+TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, TableDiagnostics& d, Holidays& out)
 {
-    begin_table(out);
-    if (!table.file.found)
-        return table.status;
+    begin_holidays(out);
     const TableInput in{table_window(window), d};
-    const long long next_line = read_table(in, table.text, out);
-    if (table.cut && out.table.count < HolidayTable::capacity)
-        report_table_note(d, next_line, "table too long; the rest is not read");
-    return table.status;
+    for (int i = 0; i < tables.lookup.count; ++i) {
+        const TableFile& file = tables.files[i];
+        begin_table(out);
+        const long long next_line = read_table(in, file.text, out);
+        if (file.cut)
+            report_table_note(d, next_line, "table too long; the rest is not read");
+    }
+    report_unshown_lines(d);
+    return tables.status;
 }
 
 bool table_day_off(void* context, const Date& day)
@@ -119,7 +124,7 @@ bool table_day_off(void* context, const Date& day)
     const YearMonth month = month_of(day);
     if (!t.any_loaded || !(month == t.loaded)) {
         TableDiagnostics quiet{t.diagnostics.err, 0, 0, true};
-        load_holidays(t.table, three_months_around(month), t.any_loaded ? quiet : t.diagnostics, t.holidays);
+        load_holidays(t.tables, three_months_around(month), t.any_loaded ? quiet : t.diagnostics, t.holidays);
         t.loaded = month;
         t.any_loaded = true;
     }

@@ -13,32 +13,37 @@
 // kept, and no real table comes near it.
 constexpr size_t table_byte_limit = 16 * 1024 * 1024;
 
-// Where the table's text is kept for the run.  It is large, so the caller
+// Where the tables' text is kept for the run.  It is large, so the caller
 // owns it and it stays off the stack; only the part a table fills is ever
 // touched.
 struct TableMemory {
-    char bytes[table_byte_limit + text_padding];
+    char bytes[2][table_byte_limit + text_padding];
 };
 
-// How reading the table went: `ok` when a table was read whole or there was
-// none, `unreadable` when one exists but could not be opened or read (and
-// was reported), so that a mode whose answer rests on the table can say
-// the answer may be wrong.
+// How reading the tables went: `ok` when every table was read whole or
+// there was none, `unreadable` when one exists but could not be opened or
+// read (and was reported), so that a mode whose answer rests on the table
+// can say the answer may be wrong.
 enum class TableStatus { ok, unreadable };
 
-struct RunTable {
-    FoundTable file;           // where it is; file.found false when there is none
-    TableText text;            // what it says, in the run's TableMemory
-    bool cut = false;          // the file went on past table_byte_limit
+// One table of the run, read once.
+struct TableFile {
+    TableText text;    // what it says, in the run's TableMemory
+    bool cut = false;  // the file went on past table_byte_limit
+};
+
+struct RunTables {
+    TableLookup lookup;  // where they are; the paths of lookup.found
+    TableFile files[2];  // the text of each, in the order they are read
     TableStatus status = TableStatus::ok;
 };
 
-// Finds the table and reads it into `memory`: the table is read as UTF-8
-// when the whole of it is UTF-8 and it starts with a byte-order mark or
-// holds a byte above 0x7F; otherwise as Shift-JIS, whatever rovi writes.  A
-// table that cannot be opened or read is reported on `d`; what could be
-// read of it is kept.
-void read_run_table(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTable& table);
+// Finds the run's tables and reads each into `memory`: a table is read as
+// UTF-8 when the whole of it is UTF-8 and it starts with a byte-order mark
+// or holds a byte above 0x7F; otherwise as Shift-JIS, whatever rovi
+// writes.  A table that cannot be opened or read is reported on `d`; what
+// could be read of it is kept.
+void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTables& tables);
 
 // Makes the first `size` bytes at `bytes` (of a buffer with `text_padding`
 // bytes to spare after them) the text of a table, in place: cut at its first
@@ -47,17 +52,18 @@ void read_run_table(const TablePlaces& places, TableMemory& memory, TableDiagnos
 // that a character cut there is no fault.
 TableText table_text_of(char* bytes, size_t size, bool cut);
 
-// Reads the run's table for the months of `window` into `out`, from the
-// state every table starts in.  No table leaves the table empty and says
-// nothing.
-TableStatus load_holidays(const RunTable& table, const MonthWindow& window, TableDiagnostics& d, Holidays& out);
+// Reads the run's tables for the months of `window` into `out`, one after
+// the other into the same holidays, each from the state every table starts
+// in.  No table leaves the table empty and says nothing.  The count of bad
+// lines not shown comes right after the diagnostics, once.
+TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, TableDiagnostics& d, Holidays& out);
 
-// Whether a date is a day off, as the run's table says for the three months
-// around it, as -q reads it: one reading a month, reused for the days of
+// Whether a date is a day off, as the run's tables say for the three months
+// around it, as -q reads them: one reading a month, reused for the days of
 // that month.  A table says the same wrong things in every window, so only
 // the first reading reports its diagnostics.
 struct TableDaysOff {
-    const RunTable& table;
+    const RunTables& tables;
     TableDiagnostics& diagnostics;
     Holidays& holidays;
     YearMonth loaded{0, 0};

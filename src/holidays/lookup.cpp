@@ -38,7 +38,10 @@ bool user_table_path(const TablePlaces& places, char (&path)[table_path_capacity
 // like a path too long to build.
 constexpr bool is_absent(int error) { return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG; }
 
-Opened failed(int error) { return is_absent(error) ? Opened{} : Opened{Opened::What::unreadable, -1, error}; }
+Opened failed(int error)
+{
+    return is_absent(error) ? Opened{Opened::What::none, -1, error} : Opened{Opened::What::unreadable, -1, error};
+}
 
 // The same file as `seen`: still a regular file, on the same device and
 // inode, so that nothing swapped in between the look and the open is read.
@@ -48,18 +51,25 @@ bool same_regular_file(int fd, const struct stat& seen)
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino;
 }
 
-// One place of the lookup: true when it holds a table, now open; one that
-// cannot be opened is reported and marks the lookup.
-bool try_place(TableDiagnostics& d, FoundTable& found)
+// One place of the lookup: true when it holds a table, now open and
+// counted; one that cannot be opened is reported and marks the lookup.
+bool try_place(const char* path, TableDiagnostics& d, TableLookup& lookup)
 {
-    const Opened opened = open_table(found.path);
+    FoundTable& next = lookup.found[lookup.count];
+    if (path != next.path)
+        std::memcpy(next.path, path, std::strlen(path) + 1);
+    const Opened opened = open_table(next.path);
+    if (lookup.named)
+        lookup.named_place = opened;
     if (opened.what == Opened::What::unreadable) {
-        report_unreadable_table(d, found.path, opened.error);
-        found.unreadable = true;
+        report_unreadable_table(d, next.path, opened.error);
+        lookup.unreadable = true;
     }
-    found.fd = opened.fd;
-    found.found = opened.what == Opened::What::table;
-    return found.found;
+    if (opened.what != Opened::What::table)
+        return false;
+    next.fd = opened.fd;
+    ++lookup.count;
+    return true;
 }
 
 }  // namespace
@@ -105,35 +115,57 @@ Opened open_table(const char* path)
     return Opened{Opened::What::table, fd, 0};
 }
 
-void report_unreadable_table(TableDiagnostics& d, const char* path, int error)
+namespace {
+
+void report_place(TableDiagnostics& d, const char* path, const char* reason)
 {
-    if (d.muted)
-        return;
     // The reason is cut first, so that at least this much of the path shows.
     constexpr size_t path_width_min = 20;
     constexpr size_t reason_width = line_width - (sizeof "rovi: : " - 1) - path_width_min;
     char after[reason_width + 4] = ": ";
-    const size_t n = 2 + copy_fitted(after + 2, std::strerror(error), reason_width);
+    const size_t n = 2 + copy_fitted(after + 2, reason, reason_width);
     std::memcpy(after + n, "\n", 2);
     err_put_line(d.err, "rovi: ", path, after);
 }
 
-void find_table(const TablePlaces& places, TableDiagnostics& d, FoundTable& found)
+}  // namespace
+
+void report_unreadable_table(TableDiagnostics& d, const char* path, int error)
 {
-    found.found = false;
-    found.fd = -1;
-    found.unreadable = false;
+    if (!d.muted)
+        report_place(d, path, std::strerror(error));
+}
+
+void report_absent_table(TableDiagnostics& d, const char* path, const Opened& opened)
+{
+    if (!d.muted)
+        report_place(d, path, opened.error != 0 ? std::strerror(opened.error) : "not a regular file");
+}
+
+void find_tables(const TablePlaces& places, TableDiagnostics& d, TableLookup& lookup)
+{
+    lookup.count = 0;
+    lookup.unreadable = false;
+    lookup.named = places.dir_given;
+    lookup.named_place = Opened{};
+    char* path = lookup.found[0].path;
     if (places.dir_given) {
-        if (table_path(places.dir, found.path, sizeof found.path))
-            try_place(d, found);
+        if (table_path(places.dir, path, table_path_capacity))
+            try_place(path, d, lookup);
+        else
+            lookup.named_place = Opened{Opened::What::none, -1, ENAMETOOLONG};
         return;
     }
-    if (table_path(TableDir{}, found.path, sizeof found.path) && try_place(d, found))
+    if (table_path(TableDir{}, path, table_path_capacity) && try_place(path, d, lookup))
         return;
-    if (user_table_path(places, found.path) && try_place(d, found))
-        return;
-    if (places.system_dir != nullptr && join(places.system_dir, "rovitab", found.path))
-        try_place(d, found);
+    char user[table_path_capacity];
+    const bool has_user = user_table_path(places, user);
+    // The system's table first, so that the user's own days meet Japan's
+    // as later lines of one table would.
+    if (places.system_dir != nullptr && join(places.system_dir, "rovitab", lookup.found[0].path))
+        try_place(lookup.found[0].path, d, lookup);
+    if (has_user)
+        try_place(user, d, lookup);
 }
 
 void close_table(FoundTable& found)

@@ -38,8 +38,9 @@ static_assert(table_path_capacity <= 4096);
 bool table_path(const TableDir& dir, char* path, size_t capacity);
 
 // What a place of the lookup holds: a table, open as `fd`; nothing that is
-// a table (no such file, or no regular file); or a table that exists but
-// cannot be opened, for the reason `error` (an errno value).
+// a table, for the reason `error` (an errno value: no such file, a path
+// too long...) or none (0: there is something, but no regular file); or a
+// table that exists but cannot be opened, for the reason `error`.
 struct Opened {
     enum class What { table, none, unreadable } what = What::none;
     int fd = -1;
@@ -55,17 +56,32 @@ Opened open_table(const char* path);
 // shown as printable ASCII and cut to fit an 80-column line.
 void report_unreadable_table(TableDiagnostics& d, const char* path, int error);
 
-// The run's table as the lookup finds it.
+// The same line for a place that holds nothing that is a table: the reason
+// of `opened` (what = none), or "not a regular file".
+void report_absent_table(TableDiagnostics& d, const char* path, const Opened& opened);
+
 struct FoundTable {
-    bool found = false;       // `path` names the table, open as `fd`
-    int fd = -1;
-    bool unreadable = false;  // a place held a table that could not be opened (reported)
     char path[table_path_capacity];
+    int fd = -1;
 };
 
-// Opens the first table found in `places`.  A table that cannot be opened
-// is reported on `d` and the next place, if any, is tried.
-void find_table(const TablePlaces& places, TableDiagnostics& d, FoundTable& found);
+// The run's tables as the lookup finds them: the one that -p, ROVI or
+// ./rovitab names, or else the system's table and the user's own, both
+// when both are there, in that order, so that the user's days come after
+// Japan's as later lines of one table would.
+struct TableLookup {
+    FoundTable found[2];
+    int count = 0;
+    bool unreadable = false;  // a place held a table that could not be opened (reported)
+    // -p or ROVI named the place: what is there when it holds no table,
+    // and its path, in found[0].path.
+    bool named = false;
+    Opened named_place;
+};
+
+// Opens the tables found in `places`.  A table that cannot be opened is
+// reported on `d` and the next place, if any, is tried.
+void find_tables(const TablePlaces& places, TableDiagnostics& d, TableLookup& lookup);
 
 // Closes a table that was found; its path stays.
 void close_table(FoundTable& found);

@@ -92,8 +92,6 @@ size_t read_block(Reading& r, const char* text, long long& line)
         before = upto << 1 | 1;
         taken = limit + 1;
         ends &= ends - 1;
-        if (r.out.table.count >= HolidayTable::capacity)
-            break;
     }
     return taken;
 }
@@ -105,11 +103,8 @@ size_t read_plain_lines(Reading& r, const char* text, long long& line)
     // Block after block, each starting after the last line the one before
     // took; the text's end, a NUL, stops it.
     size_t taken = 0;
-    while (const size_t n = read_block(r, text + taken, line)) {
+    while (const size_t n = read_block(r, text + taken, line))
         taken += n;
-        if (r.out.table.count >= HolidayTable::capacity)
-            break;
-    }
     return taken;
 }
 

@@ -12,7 +12,7 @@
 // shorter than 64 bytes with their newline, and holding no byte up to "#"
 // but blanks and that newline (so no comment, no directive, no control
 // byte).  Each counts as a line of its own in `line`.  Stops at the first
-// other line and once the table is full.  Returns the bytes taken, 0 when
+// other line.  Returns the bytes taken, 0 when
 // the first line is not such a line.  The text ends with a NUL, followed by
 // at least `text_padding` - 1 readable bytes.
 size_t read_plain_lines(Reading& r, const char* text, long long& line);

@@ -62,14 +62,18 @@ void era_directive(Reading& r, const char* lowered, const char* original, const 
 
 // @japan: every day off in Japan in the months on display, each an entry
 // for its own date of kind "n" in the holiday colour in force, admitted in
-// date order as the lines of the expanded table would be.
+// date order as the lines of the expanded table would be.  Japan's days are
+// added once whichever table asks, so that a table of the user's own that
+// begins as the system's does adds nothing twice.
 void japan_directive(Reading& r, const char* rest, long long line)
 {
-    if (next_token(rest) != 0 || r.japan_added) {
+    if (next_token(rest) != 0) {
         report_table_error(r.in.diagnostics, line, "bad @japan");
         return;
     }
-    r.japan_added = true;
+    if (r.out.japan_added)
+        return;
+    r.out.japan_added = true;
     const TableWindow& window = r.in.window;
     HolidayEntry e;
     e.colour = r.out.colours.holiday;
@@ -111,10 +115,17 @@ void colour_directive(Reading& r, const char* keyword, size_t keyword_length, co
     // Only the first three letters of the keyword count.
     auto names = [keyword, keyword_length](const char* word) { return keyword_length >= 3 && std::memcmp(keyword, word, 3) == 0; };
     ColourSettings& c = r.out.colours;
+    // Saturdays are told apart from Sundays and holidays by colour alone.
     if (names("sun")) {
-        c.sunday = value;
+        if (value == c.saturday)
+            report_table_error(r.in.diagnostics, line, "@sun must not be same as @sat");
+        else
+            c.sunday = value;
     } else if (names("hol")) {
-        c.holiday = value;
+        if (value == c.saturday)
+            report_table_error(r.in.diagnostics, line, "@hol must not be same as @sat");
+        else
+            c.holiday = value;
     } else if (names("sat")) {
         if (value == c.sunday || value == c.holiday)
             report_table_error(r.in.diagnostics, line, "@sat must not be same as @sun or @hol");
@@ -213,12 +224,15 @@ void report_unshown_lines(TableDiagnostics& d)
     d.unshown = 0;
 }
 
-void begin_table(Holidays& out)
+void begin_holidays(Holidays& out)
 {
     out.table.count = 0;
-    out.colours = ColourSettings{};
+    out.table.left_out = 0;
     out.eras = builtin_eras();
+    out.japan_added = false;
 }
+
+void begin_table(Holidays& out) { out.colours = ColourSettings{}; }
 
 long long read_table(const TableInput& in, const TableText& text, Holidays& out)
 {
@@ -226,7 +240,7 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
     const char* const end = text.data + text.size;
     long long line = 0;
     Reading r{in, text, out};
-    while (p < end && out.table.count < HolidayTable::capacity) {
+    while (p < end) {
         // A mark of a bad character is looked for by the general road only.
         if (!text.bad_marks) {
             if (const size_t taken = read_plain_lines(r, p, line)) {

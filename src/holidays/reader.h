@@ -43,11 +43,16 @@ struct TableText {
     bool bad_marks = false;
 };
 
-// Empties the holiday table and restores everything a table sets: the
-// default colours and the built-in eras.
+// Empties the holidays for a reading of the run's tables: no entries, the
+// built-in eras, Japan's days not yet added.
+void begin_holidays(Holidays& out);
+
+// What each table starts from: the default colours.  What a table adds to
+// the holidays stays for the tables after it.
 void begin_table(Holidays& out);
 
-// Reads table text to its end or the 100th entry into `out`.  Lines are
+// Reads table text to its end into `out`: every line is read and checked,
+// however many entries the table holds.  Lines are
 // taken in pieces of at most 255 bytes, each numbered as a line of its own.
 // Returns the number the next line would have.
 long long read_table(const TableInput& in, const TableText& text, Holidays& out);
@@ -69,6 +74,5 @@ struct Reading {
     const TableInput& in;
     const TableText& text;
     Holidays& out;
-    bool japan_added = false;  // a table adds Japan's days off once
     bool marking = false;      // after @mark, until @off: entries are marked days, not days off
 };

@@ -23,11 +23,18 @@ struct HolidayEntry {
     bool day_off = true;  // false for a marked day (after @mark): shown, but no day off
 };
 
+// Every entry of the months a run reads, in the order of admission, up to
+// a capacity far above what a real table holds in a year; an entry past it
+// is counted and left out.  The calendar views show the first
+// `calendar_entries` of them.
 struct HolidayTable {
-    static constexpr int capacity = 100;
+    static constexpr int capacity = 1000;
     HolidayEntry entries[capacity];
     int count = 0;
+    long long left_out = 0;
 };
+
+constexpr int calendar_entries = 100;
 
 // ANSI colour numbers: 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan,
 // 7 white; 0 means no colour.
@@ -56,8 +63,9 @@ inline bool may_enter(const KeyRange& r, int16_t year, int16_t month)
 }
 
 // Admits one parsed entry: expands every-month entries, keeps what falls in
-// the window, gives every-year entries their year, resolves the last day and
-// applies the entry's rule for Sundays and taken dates.
+// the window, gives every-year entries their year (each year of the window
+// that shows their month), resolves the last day and applies the entry's
+// rule for Sundays and taken dates.
 void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry);
 
 // Whether an entry that is a day off stands on `day`: what -q answers, and
@@ -70,4 +78,5 @@ struct Holidays {
     HolidayTable table;
     ColourSettings colours;
     EraTable eras = builtin_eras();
+    bool japan_added = false;  // @japan adds Japan's days once, whichever table asks
 };

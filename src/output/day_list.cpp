@@ -1,5 +1,6 @@
 #include "output/day_list.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "calendar/kanshi.h"
@@ -92,25 +93,51 @@ char* put_almanac(char* p, const Display& d, const MonthPrefix& month, int day, 
     return p;
 }
 
+// The entries of a month with a day of it, by day and, within a day, in
+// table order: the counts of each day, then each entry at its day's place.
+struct MonthEntries {
+    uint16_t first_of[33];  // where each day's entries begin; day 32 ends the last
+    uint16_t index[HolidayTable::capacity];
+};
+
+void gather(const HolidayTable& table, YearMonth month, int length, MonthEntries& m)
+{
+    uint16_t count[33] = {};
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= length)
+            ++count[e.day];
+    }
+    uint16_t at = 0;
+    for (int day = 0; day <= 32; ++day) {
+        m.first_of[day] = at;
+        at = static_cast<uint16_t>(at + (day < 32 ? count[day] : 0));
+        count[day] = m.first_of[day];
+    }
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= length)
+            m.index[count[e.day]++] = static_cast<uint16_t>(i);
+    }
+}
+
 // The lines of `first` to `last` (days of `layout`'s month), each with the
-// names of the entries on it; `listed` runs by day and, within a day, in
-// table order.
-void put_days(OutBuf& out, const Display& d, const MonthLayout& layout, const Koyomi (&days)[31], int first,
-              int last)
+// names of the entries on it.
+void put_days(OutBuf& out, const Display& d, const HolidayTable& table, const MonthLayout& layout,
+              const Koyomi (&days)[31], int first, int last)
 {
     const int first_weekday = weekday(layout.month.year, layout.month.month, 1);
     const Cell* cells = &layout.cells[0][0];
     const MonthPrefix prefix = month_prefix(layout.month);
-    int next = 0;
-    while (next < layout.listed_count && layout.listed[next]->day < first)
-        ++next;
+    MonthEntries entries;
+    gather(table, layout.month, days_in_month(layout.month.year, layout.month.month), entries);
     for (int day = first; day <= last; ++day) {
         const int at = first_weekday + day - 1;
         Line l;
         char* p = put_almanac(l.data, d, prefix, day, cells[at], at % 7, days[day - 1]);
         // A day may hold many entries, so each name goes out on its own.
-        for (; next < layout.listed_count && layout.listed[next]->day == day; ++next) {
-            const char* name = layout.listed[next]->name;
+        for (int i = entries.first_of[day]; i < entries.first_of[day + 1]; ++i) {
+            const char* name = table.entries[entries.index[i]].name;
             const size_t length = std::strlen(name);
             if (length == 0)
                 continue;
@@ -128,8 +155,8 @@ void put_month(OutBuf& out, const Display& d, const Holidays& holidays, YearMont
     if (koyomi_month(month.year, month.month, days) == 0)
         return;
     MonthLayout layout;
-    lay_out_month(d, holidays.colours, holidays.table, month, layout);
-    put_days(out, d, layout, days, first, last);
+    lay_out_month(d, holidays.colours, holidays.table, holidays.table.count, month, layout);
+    put_days(out, d, holidays.table, layout, days, first, last);
 }
 
 }  // namespace

@@ -22,11 +22,13 @@ struct View {
     int columns;  // 3, or 1 in the one-month view
 };
 
-// The whole of a year, `columns` months to a block.
+// The whole of a year, `columns` months to a block.  The holidays of the
+// December before are taken in too, so that a day moved in from 31
+// December stands in the year as it does in January's own views.
 constexpr View year_view(int year, int columns)
 {
     const auto y = static_cast<int16_t>(year);
-    return View{MonthWindow{y, 1, y, 12}, YearMonth{year, 1}, 12, columns};
+    return View{MonthWindow{static_cast<int16_t>(y - 1), 12, y, 12}, YearMonth{year, 1}, 12, columns};
 }
 
 // The three months around `month`, or with `one` that month alone; the

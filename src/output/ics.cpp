@@ -124,6 +124,17 @@ void put_event(OutBuf& out, Utf8Converter& utf8, const HolidayTable& table, int 
     put_line(out, "END:VEVENT");
 }
 
+// DTSTAMP must be a real date of four digits: a clock outside the range
+// gives the nearest end of it.
+Date stamp_date(const Date& today)
+{
+    if (today.year < first_year)
+        return Date{first_year, 1, 1};
+    if (today.year > last_year)
+        return Date{last_year, 12, 31};
+    return today;
+}
+
 }  // namespace
 
 void put_folded_line(OutBuf& out, const char* line, size_t size)
@@ -152,7 +163,7 @@ bool print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Da
     put_line(out, text);
     put_line(out, "CALSCALE:GREGORIAN");
     char stamp[32] = "DTSTAMP:";
-    std::memcpy(put_date(stamp + 8, today, '\0'), "T000000Z", 9);
+    std::memcpy(put_date(stamp + 8, stamp_date(today), '\0'), "T000000Z", 9);
     Utf8Converter utf8;
     if (!open_utf8_converter(utf8))
         return false;

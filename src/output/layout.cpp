@@ -2,29 +2,44 @@
 
 namespace {
 
-// Plain mode brackets runs of holiday cells: "(" opens one, "=" joins two,
-// ")" closes one after its last cell.  Each row starts outside a run.
-char run_marker(bool& in_run, bool holiday)
+// What a cell is to the markers of plain mode.
+enum Run : uint8_t { no_run, day_off_run, marked_run };
+
+// The marker between a cell of one kind and the next, by [before][after]:
+// "(" opens a run of days off and "[" one of marked days, "=" joins two of
+// a kind, ")" and "]" close them, and "|" stands between runs of each kind.
+// Each row starts outside a run.
+constexpr char markers[3][3] = {
+    {' ', '(', '['},
+    {')', '=', '|'},
+    {']', '|', '='},
+};
+
+Run run_of(const ColourSettings& colours, const Cell& c, bool sunday)
 {
-    const char m = holiday ? (in_run ? '=' : '(') : (in_run ? ')' : ' ');
-    in_run = holiday;
-    return m;
+    if (c.holds_entry && !c.holds_day_off && !sunday)
+        return marked_run;
+    return c.colour != 0 && c.colour != colours.saturday ? day_off_run : no_run;
 }
 
 void mark_runs(const ColourSettings& colours, MonthLayout& layout)
 {
     for (int row = 0; row < layout.day_rows; ++row) {
-        bool in_run = false;
-        for (Cell& c : layout.cells[row])
-            c.marker = run_marker(in_run, c.colour != 0 && c.colour != colours.saturday);
-        layout.closing[row] = run_marker(in_run, false);
+        Run before = no_run;
+        for (int i = 0; i < days_a_week; ++i) {
+            Cell& c = layout.cells[row][i];
+            const Run run = c.day == 0 ? no_run : run_of(colours, c, i == 0);
+            c.marker = markers[before][run];
+            before = run;
+        }
+        layout.closing[row] = markers[before][no_run];
     }
 }
 
 }  // namespace
 
-void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth month,
-                   MonthLayout& layout)
+void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, int entries,
+                   YearMonth month, MonthLayout& layout)
 {
     layout.month = month;
     const int first_weekday = weekday(month.year, month.month, 1);
@@ -52,13 +67,17 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
     // The list runs by day, and on equal days by order of admission; days
     // of 99 and above are never listed, days past the month's end are.
     int listed = 0;
-    for (int i = 0; i < table.count; ++i) {
+    for (int i = 0; i < entries; ++i) {
         const HolidayEntry& e = table.entries[i];
         if (e.year != month.year || e.month != month.month)
             continue;
-        if (e.day >= 1 && e.day <= length)
-            cells[first_weekday + e.day - 1].colour = static_cast<int8_t>(e.colour);
-        if (e.day >= 99)
+        if (e.day >= 1 && e.day <= length) {
+            Cell& c = cells[first_weekday + e.day - 1];
+            c.colour = static_cast<int8_t>(e.colour);
+            c.holds_entry = true;
+            c.holds_day_off = c.holds_day_off || e.day_off;
+        }
+        if (e.day >= 99 || listed == calendar_entries)
             continue;
         int at = listed++;
         for (; at > 0 && layout.listed[at - 1]->day > e.day; --at)
@@ -81,7 +100,7 @@ void lay_out_block(const Display& d, const ColourSettings& colours, const Holida
     YearMonth month = first;
     for (int i = 0; i < count; ++i, month = next_month(month)) {
         MonthLayout& m = block.columns[i];
-        lay_out_month(d, colours, table, month, m);
+        lay_out_month(d, colours, table, table.count < calendar_entries ? table.count : calendar_entries, month, m);
         if (m.day_rows > block.grid_rows)
             block.grid_rows = m.day_rows;
         if (m.listed_count > block.list_rows)

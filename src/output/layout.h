@@ -17,7 +17,9 @@ struct Cell {
     int8_t day = 0;      // 0: no day in this cell
     int8_t colour = 0;   // 0-7, 0 for none
     bool today = false;  // blinks in colour mode
-    char marker = ' ';   // before the cell: " ", or in plain mode "(", "=" or ")"
+    bool holds_entry = false;    // an entry of the table stands on the day
+    bool holds_day_off = false;  // one of them is a day off
+    char marker = ' ';   // before the cell: " ", or in plain mode one of "(=)[]|"
 };
 
 struct MonthLayout {
@@ -25,7 +27,7 @@ struct MonthLayout {
     int day_rows;                            // rows holding days, 4-6; the cells of the others are unset
     Cell cells[max_day_rows][days_a_week];   // 42 cells, Sunday first
     char closing[max_day_rows];              // the marker after each row's Saturday
-    const HolidayEntry* listed[HolidayTable::capacity];  // by day, then by order of admission
+    const HolidayEntry* listed[calendar_entries];  // by day, then by order of admission
     int listed_count;
 };
 
@@ -36,11 +38,16 @@ struct BlockLayout {
     int list_rows;  // including the all-blank row that ends the list
 };
 
-// In plain mode runs of holiday cells are marked: the days whose colour is
-// neither 0 nor the Saturday colour (Sundays are, plain Saturdays are not).
-void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth month,
-                   MonthLayout& layout);
+// A month from the first `entries` of the table (at most
+// `calendar_entries` of them are listed).  In plain mode runs of cells are
+// marked: runs of days off, the days whose colour is neither 0 nor the
+// Saturday colour (Sundays are, plain Saturdays are not), in "(" "=" ")",
+// and runs of marked days, which hold entries but no day off and are no
+// Sunday, in "[" "=" "]", with "|" between a run of each kind.
+void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, int entries,
+                   YearMonth month, MonthLayout& layout);
 
-// `count` months from `first`, side by side.
+// `count` months from `first`, side by side, from the first
+// `calendar_entries` of the table.
 void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth first,
                    int count, BlockLayout& block);

@@ -52,6 +52,7 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
     err.writer = string_writer(r.err);
     TableDiagnostics diagnostics{err};
     const TableInput in{table_window(window), diagnostics};
+    begin_holidays(r);
     begin_table(r);
     read_table(in, t, r);
     if (twice) {
@@ -59,7 +60,8 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
         err.length = 0;
         TableDiagnostics again{err};
         const TableInput second{table_window(window), again};
-        begin_table(r);
+        begin_holidays(r);
+    begin_table(r);
         read_table(second, t, r);
     }
     err_flush(err);
@@ -140,9 +142,9 @@ void check_file_reading(const MonthWindow& window, const uint8_t* data, size_t s
     places.dir_given = true;
     places.dir = TableDir{table_dir, std::strlen(table_dir), false};
     TableDiagnostics diagnostics{err};
-    static RunTable table;
-    read_run_table(places, table_memory, diagnostics, table);
-    require(table.status == TableStatus::ok && table.file.found, "the table file could not be read");
+    static RunTables table;
+    read_run_tables(places, table_memory, diagnostics, table);
+    require(table.status == TableStatus::ok && table.lookup.count == 1, "the table file could not be read");
     load_holidays(table, window, diagnostics, from_file);
     err_flush(err);
     check_table(from_file.table);
@@ -224,7 +226,10 @@ void check_window(const MonthWindow& window, const Shown& shown, Display d, bool
     require(check_calendar_shape(plain) == shown.months / 3, "the calendar has the wrong number of blocks");
     for (int i = 0; i < whole.table.count; ++i) {
         const HolidayEntry& e = whole.table.entries[i];
-        require(listed[i] == (is_shown(shown, e) && e.day < 99 ? 1 : 0), "a holiday on display was not listed once");
+        // The calendar shows the first entries of the table only.
+        const bool kept = i < calendar_entries;
+        require(listed[i] == (kept && is_shown(shown, e) && e.day < 99 ? 1 : 0),
+                "a holiday on display was not listed once");
     }
 
     // Printing is where the time goes, so the list suppression is tried in
