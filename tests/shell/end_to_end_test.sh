@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end checks of the built rovi binary: the real clock (set with
 # faketime), the real environment, standard streams and exit statuses.
-# Usage: end_to_end.sh ROVI_BINARY TESTS_DIR
+# Usage: end_to_end_test.sh ROVI_BINARY TESTS_DIR
 set -u
 . "$(dirname "$0")/lib.sh" "$@"
 

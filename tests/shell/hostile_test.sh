@@ -4,7 +4,7 @@
 # 10,000 arguments; arguments that are no Shift-JIS.  Each must give a
 # calendar (or the usage text) and the right exit status, and in a sanitizer
 # build no sanitizer report.
-# Usage: hostile.sh ROVI_BINARY TESTS_DIR
+# Usage: hostile_test.sh ROVI_BINARY TESTS_DIR
 set -u
 . "$(dirname "$0")/lib.sh" "$@"
 chmod 755 "$work"  # another user reads through it in the unreadable-table case
