@@ -1,23 +1,29 @@
-# Convenience targets over CMake.  `make run` builds rovi and shows the three
-# months around today; `make test` builds and runs every test, in a normal
-# build and again under AddressSanitizer and UndefinedBehaviorSanitizer;
-# `make deb` builds the Debian package.  The tests' Debian packages come from
-# tools/test-deps, which installs them when run as root and otherwise names
-# the missing ones and stops before anything is built.
+# Convenience targets over CMake.  `make run` builds rovi alone and shows the
+# three months around today; `make test` builds and runs every test, in a
+# normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (but for the slow tests that regenerate the kept tables, labelled
+# `generated`, which run in the normal build only); `make deb` builds the
+# Debian package.  The tests' Debian packages come from tools/test-deps, which
+# installs them when run as root and otherwise names the missing ones and
+# stops before anything is built.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
+CONFIGURE   = cmake -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 
 .PHONY: all run test test-deps test-release test-asan fuzz deb clean
 
 all:
-	cmake -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	$(CONFIGURE)
 	cmake --build "$(BUILD)" -j $(JOBS)
 
-# The shipped holiday table and UTF-8 output, unless the caller sets them.
-run: all
+# rovi alone, not the tests; the shipped holiday table and UTF-8 output,
+# unless the caller sets them.
+run:
+	$(CONFIGURE)
+	cmake --build "$(BUILD)" -j $(JOBS) --target rovi
 	ROVI="$${ROVI-$(CURDIR)/data}" ROVI_CHARSET="$${ROVI_CHARSET-utf-8}" "./$(BUILD)/rovi" $(ARGS)
 
 test: test-release test-asan
@@ -34,7 +40,7 @@ test-release: test-deps
 test-asan: test-deps
 	cmake -S . -B "$(ASAN_BUILD)" -DCMAKE_BUILD_TYPE=Debug -DROVI_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build "$(ASAN_BUILD)" -j $(JOBS)
-	ctest --test-dir "$(ASAN_BUILD)" --output-on-failure --no-tests=error -j $(JOBS)
+	ctest --test-dir "$(ASAN_BUILD)" --output-on-failure --no-tests=error -j $(JOBS) -LE generated
 
 # Fuzzes every target for SECONDS seconds, all at once, with libFuzzer under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang); crash inputs go to

@@ -3,7 +3,7 @@
 # 64 KiB (ulimit -s 64), and every line rovi writes of its own (messages,
 # diagnostics, the usage, --help, --version) fits 80 columns, even when it
 # repeats a value of 200 bytes.
-# Usage: limits.sh ROVI_BINARY TESTS_DIR
+# Usage: limits_test.sh ROVI_BINARY TESTS_DIR
 set -u
 . "$(dirname "$0")/lib.sh" "$@"
 make_lower_dir

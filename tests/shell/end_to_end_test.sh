@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end checks of the built rovi binary: the real clock (set with
 # faketime), the real environment, standard streams and exit statuses.
-# Usage: end_to_end.sh ROVI_BINARY TESTS_DIR
+# Usage: end_to_end_test.sh ROVI_BINARY TESTS_DIR
 set -u
 . "$(dirname "$0")/lib.sh" "$@"
-
-same_file() {  # NAME EXPECTED ACTUAL
-    cmp -s "$2" "$3" || fail "$1: output differs from $(basename "$2"); first difference: $(cmp "$2" "$3" 2>&1 | head -1)"
-}
 
 at() { faketime "$1" "${@:2}"; }
 
 # Today comes from the clock: the three months around it, today blinking.
 check "no arguments" 0 at '1989-12-30 20:34:26' "$rovi"
-same_file "no arguments" "$tests/golden/colour-12-89.out" out
+matches_golden "no arguments" colour-12-89.out
 [ -s err ] && fail "no arguments: unexpected standard error: $(cat err)"
 grep -q $'\e\\[34;5m30' out || fail "no arguments: today (a Saturday) does not blink in the Saturday colour"
 
@@ -25,7 +21,7 @@ check "local time decides the date" 0 env TZ=Asia/Tokyo faketime '@630000000' "$
 grep -q '   December  ' out || fail "local time: 1989-12-17 in Tokyo should show December"
 
 check "a year" 0 at '1989-12-30 12:00:00' "$rovi" -d 1989
-same_file "a year" "$tests/golden/plain-1989.out" out
+matches_golden "a year" plain-1989.out
 
 # A bad argument: usage on standard error only, status 1.
 check "bad option" 1 "$rovi" -x 12 89
@@ -53,13 +49,13 @@ printf '1 3 * secret\n' >unreadable/rovitab
 chmod 000 unreadable/rovitab
 
 check "ROVI" 0 env ROVI="$tests/tables/four-holidays" "$rovi" -d 12 89
-same_file "ROVI" "$tests/golden/plain-12-89-holidays.out" out
+matches_golden "ROVI" plain-12-89-holidays.out
 # -p lower-cases its argument, so it is given a lower-case path relative to
 # the test's own directory, wherever the checkout and TMPDIR are.
 check "-p overrides ROVI" 0 env ROVI="$work/elsewhere" "$rovi" -d 12 89 -pcwd
-same_file "-p overrides ROVI" "$tests/golden/plain-12-89-holidays.out" out
+matches_golden "-p overrides ROVI" plain-12-89-holidays.out
 check "current directory" 0 sh -c "cd cwd && exec '$rovi' -d 12 89"
-same_file "current directory" "$tests/golden/plain-12-89-holidays.out" out
+matches_golden "current directory" plain-12-89-holidays.out
 check "colour listing" 0 env ROVI="$tests/tables/four-holidays" "$rovi" 12 89
 grep -q $'\e\\[31;7m11/ 3\e\\[m         culture' out || fail "colour listing: 3 November not listed in reverse red"
 if [ "$(id -u)" -ne 0 ]; then

@@ -4,7 +4,7 @@
 # 10,000 arguments; arguments that are no Shift-JIS.  Each must give a
 # calendar (or the usage text) and the right exit status, and in a sanitizer
 # build no sanitizer report.
-# Usage: hostile.sh ROVI_BINARY TESTS_DIR
+# Usage: hostile_test.sh ROVI_BINARY TESTS_DIR
 set -u
 . "$(dirname "$0")/lib.sh" "$@"
 chmod 755 "$work"  # another user reads through it in the unreadable-table case
@@ -20,10 +20,6 @@ only_diagnostics() {
     ! LC_ALL=C grep -q -v -E '^rovitab, line [0-9]+ : .+\.$' err
 }
 
-same_as() {  # NAME EXPECTED-FILE
-    cmp -s "$2" out || fail "$1: output differs from $(basename "$2"); $(cmp "$2" out 2>&1 | head -1)"
-}
-
 no_stderr() { [ -s err ] && fail "$1: unexpected standard error: $(head -3 err)"; }
 
 at() { faketime '1989-12-30 20:34:26' "$@"; }
@@ -33,7 +29,7 @@ mkdir empty
 check "reference without a table" 0 env ROVI="$work/empty" "$rovi" -d 12 89
 cp out no-table.out
 check "reference with a table" 0 env ROVI="$holidays" "$rovi" -d 12 89
-same_as "reference with a table" "$tests/golden/plain-12-89-holidays.out"
+matches_golden "reference with a table" plain-12-89-holidays.out
 
 # Random bytes, more than the reader takes in at once, in every mode.
 mkdir random
@@ -65,17 +61,17 @@ check "10 MB line" 0 env ROVI="$work/oneline" "$rovi" -d 12 89
 [ "$(wc -l <err)" -eq 101 ] || fail "10 MB line: $(wc -l <err) lines on standard error, expected 101"
 [ "$(sed -n 100p err)" = "rovitab, line 100 : bad month." ] || fail "10 MB line: 100th diagnostic '$(sed -n 100p err)'"
 [ "$(tail -1 err)" = "rovitab: 41021 more bad lines not shown." ] || fail "10 MB line: last line '$(tail -1 err)'"
-same_as "10 MB line" no-table.out
+same_output "10 MB line" no-table.out
 
 # A table that is a directory reads as no table, silently.
 mkdir -p dirtable/rovitab
 check "table is a directory" 0 env ROVI="$work/dirtable" "$rovi" -d 12 89
 no_stderr "table is a directory"
-same_as "table is a directory" no-table.out
+same_output "table is a directory" no-table.out
 # -p lower-cases its argument: a lower-case path relative to the test's own
 # directory survives that wherever TMPDIR is.
 check "table is a directory, -p" 0 "$rovi" -d 12 89 -pdirtable
-same_as "table is a directory, -p" no-table.out
+same_output "table is a directory, -p" no-table.out
 
 # Files that are no regular file: a FIFO nobody writes to, endless or
 # random devices, the empty device.  None is a table, and none may make rovi
@@ -88,14 +84,14 @@ ln -s /dev/null null/rovitab
 for dir in fifo zero urandom null; do
     check "table is $dir" 0 timeout 60 env ROVI="$work/$dir" "$rovi" -d 12 89
     no_stderr "table is $dir"
-    same_as "table is $dir" no-table.out
+    same_output "table is $dir" no-table.out
 done
 # The same found in the current directory, where the lookup goes on to the
 # next place: here none, so no table either.
 for dir in fifo zero; do
     check "./rovitab is $dir" 0 timeout 60 sh -c "cd '$work/$dir' && HOME='$work/empty' exec '$rovi' -d 12 89"
     no_stderr "./rovitab is $dir"
-    same_as "./rovitab is $dir" no-table.out
+    same_output "./rovitab is $dir" no-table.out
 done
 
 # A sparse file of 20 GiB is read only up to its first 16 MiB of zeros:
@@ -104,7 +100,7 @@ truncate -s 20G sparse/rovitab
 check "20 GiB sparse table" 0 timeout 120 env ROVI="$work/sparse" "$rovi" -d 12 89
 [ "$(cat err)" = "rovitab, line 65795 : table too long; the rest is not read." ] ||
     fail "20 GiB sparse table: standard error was '$(head -c 300 err)'"
-same_as "20 GiB sparse table" no-table.out
+same_output "20 GiB sparse table" no-table.out
 
 # A holiday's name and ROVI_CHARSET reach the terminal as text only.
 mkdir control
@@ -137,7 +133,7 @@ if [ "${as_other[0]-}" != skip ]; then
     for dir in unreadable locked; do
         check "$dir table" 0 "${as_other[@]}" env ROVI="$dir" "$rovi" -d 12 89
         [ "$(cat err)" = "rovi: $dir/rovitab: Permission denied" ] || fail "$dir table: standard error was '$(cat err)'"
-        same_as "$dir table" no-table.out
+        same_output "$dir table" no-table.out
         check "$dir table, -q" 2 "${as_other[@]}" env ROVI="$dir" "$rovi" -q1989-11-03
         [ -s out ] && fail "$dir table, -q: something on standard output"
     done
@@ -159,22 +155,22 @@ long_relative=${long_relative:0:$((5000 - 14))}holidays-copy2
 [ ${#long_relative} -eq 5000 ] || fail "the long relative directory is ${#long_relative} bytes, not 5000"
 check "-p of 5000 bytes" 0 "$rovi" -d 12 89 "-p$long_relative"
 no_stderr "-p of 5000 bytes"
-same_as "-p of 5000 bytes" no-table.out
+same_output "-p of 5000 bytes" no-table.out
 check "-p of the same directory, short" 0 "$rovi" -d 12 89 "-p${long_relative:4000}"
-same_as "-p of the same directory, short" "$tests/golden/plain-12-89-holidays.out"
+matches_golden "-p of the same directory, short" plain-12-89-holidays.out
 check "ROVI of 5000 bytes of a" 0 env ROVI="$(printf 'a%.0s' $(seq 5000))" "$rovi" -d 12 89
-same_as "ROVI of 5000 bytes of a" no-table.out
+same_output "ROVI of 5000 bytes of a" no-table.out
 # A name longer than a directory entry can be names nothing: no table, and
 # nothing said, as for a path too long to build.
 check "ROVI with a name of 300 bytes" 0 env ROVI="$(printf 'a%.0s' $(seq 300))" "$rovi" -d 12 89
 no_stderr "ROVI with a name of 300 bytes"
-same_as "ROVI with a name of 300 bytes" no-table.out
+same_output "ROVI with a name of 300 bytes" no-table.out
 
 # 10,000 arguments: every month and year in turn, the last ones winning.
 many=()
 for i in $(seq 0 4998); do many+=("$((i % 12 + 1))" "$((1901 + i % 199))"); done
 check "10000 arguments" 0 env ROVI="$holidays" "$rovi" "${many[@]}" -d 12 89
-same_as "10000 arguments" "$tests/golden/plain-12-89-holidays.out"
+matches_golden "10000 arguments" plain-12-89-holidays.out
 check "10000 arguments, a bad option last" 1 "$rovi" "${many[@]}" -d -x
 [ -s out ] && fail "10000 arguments, a bad option last: something on standard output"
 head -1 err | grep -q '^usage : rovi ' || fail "10000 arguments, a bad option last: no usage text"
@@ -189,19 +185,19 @@ cp out 1988.out
 for bad in $'\x81' $'\xff' $'\x80\xa0\xfd' $'\x81\x41' $'\xe0' $'\x82\xa0\xfc\x7f'; do
     shown=$(printf '%s' "$bad" | od -An -tx1 | tr -d ' \n')
     check "argument $shown" 0 at "$rovi" -d "$bad"
-    same_as "argument $shown" today.out
+    same_output "argument $shown" today.out
     check "era year $shown" 0 "$rovi" -d "h$bad"
-    same_as "era year $shown" 1988.out
+    same_output "era year $shown" 1988.out
     check "option $shown" 1 "$rovi" -d "-$bad" 12 89
     [ -s out ] && fail "option $shown: something on standard output"
     check "directory $shown" 0 "$rovi" -d 12 89 "-p$bad"
-    same_as "directory $shown" no-table.out
+    same_output "directory $shown" no-table.out
     check "ROVI $shown" 0 env ROVI="$bad" "$rovi" -d 12 89
-    same_as "ROVI $shown" no-table.out
+    same_output "ROVI $shown" no-table.out
 done
 check "reference for today, UTF-8" 0 at env ROVI_CHARSET=utf-8 "$rovi" -d
 cp out today-utf8.out
 check "no UTF-8 in UTF-8 mode" 0 at env ROVI_CHARSET=utf-8 "$rovi" -d $'\xc3\x28' $'\xed\xa0\x80' $'\xf8\x88\x80\x80\x80'
-same_as "no UTF-8 in UTF-8 mode" today-utf8.out
+same_output "no UTF-8 in UTF-8 mode" today-utf8.out
 
 finish hostile-input

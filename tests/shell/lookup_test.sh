@@ -5,7 +5,7 @@
 # read.  Nothing but a regular file may be opened (strace shows every open),
 # none may be named but the unreadable table, the lookup goes on to the next
 # place, and -q ends with status 2 when a table could not be read.
-# Usage: lookup.sh ROVI_BINARY TESTS_DIR
+# Usage: lookup_test.sh ROVI_BINARY TESTS_DIR
 set -u
 . "$(dirname "$0")/lib.sh" "$@"
 command -v strace >/dev/null || { echo "strace is not installed (Debian package strace)"; exit 1; }
