@@ -1,0 +1,61 @@
+// A mode that answers from the table (-q, -kq, -b, -e) gives no answer
+// without one; the calendar views show the months all the same.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace {
+
+const std::vector<std::vector<std::string>> script_modes = {
+    {"-q2026-05-06"}, {"-kq2026-05-06"}, {"-b2026-05-01+1"}, {"-e", "2026"}};
+const std::vector<std::vector<std::string>> calendar_views = {{}, {"2026"}, {"-k"}, {"-1", "5"}};
+
+}  // namespace
+
+TEST(NoTable, ScriptModesSayWhyAndExitTwo)
+{
+    TempDir root;
+    const std::string missing = root.path() + "/missing";
+    std::filesystem::create_directories(root.path() + "/dir/rovitab");
+    struct Case {
+        const char* what;
+        World world;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"ROVI names a directory that is not there", World().rovi(missing),
+         "rovi: " + missing + "/rovitab: No such file or directory\n"},
+        {"ROVI names a directory whose rovitab is a directory", World().rovi(root.path() + "/dir"),
+         "rovi: " + root.path() + "/dir/rovitab: not a regular file\n"},
+        {"no table anywhere", World().home(root.path()).system_dir(missing), "rovi: no holiday table found\n"},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& args : script_modes) {
+            SCOPED_TRACE(std::string(c.what) + ", " + args[0]);
+            const RunResult r = c.world.run(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, c.err);
+        }
+        for (const std::vector<std::string>& args : calendar_views) {
+            SCOPED_TRACE(std::string(c.what) + ", the calendar " + (args.empty() ? "" : args[0]));
+            const RunResult r = c.world.run(args);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_NE(r.out, "");
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// -p names its directory lower-cased, as every argument is: a directory
+// with capitals is not found that way, and is said to be missing.
+TEST(NoTable, ADashPDirectoryIsLowerCased)
+{
+    const RunResult r = World().run({"-p/No/Such", "-q2026-05-06"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "rovi: /no/such/rovitab: No such file or directory\n");
+}

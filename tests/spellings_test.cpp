@@ -1,0 +1,63 @@
+// The usual spellings of -q and -b: a date or a count in an argument of
+// its own means what it means written together with the option.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+TEST(Spellings, APartDateOrCountIsTheOptions)
+{
+    struct Case {
+        std::vector<std::string> apart, together;
+    };
+    const Case cases[] = {
+        {{"-q", "2026-05-06"}, {"-q2026-05-06"}},
+        {{"-dq", "2026-05-06"}, {"-q2026-05-06"}},
+        {{"-kq", "2026-05-06"}, {"-kq2026-05-06"}},
+        {{"-b", "2026-05-01"}, {"-b2026-05-01"}},
+        {{"-b", "2026-05-01", "+1"}, {"-b2026-05-01+1"}},
+        {{"-b2026-05-07", "-1"}, {"-b2026-05-07-1"}},
+        {{"-b", "2026-05-07", "-1"}, {"-b2026-05-07-1"}},
+        {{"-b", "-1"}, {"-b-1"}},
+        {{"-b", "+3"}, {"-b+3"}},
+        // A count already given: -1 is the one-month option again.
+        {{"-b2026-05-01+1", "-1"}, {"-b2026-05-01+1"}},
+        // Not a date: 5 is a month, and -q asks about today.
+        {{"-q", "5"}, {"-q"}},
+        {{"-q", "2026-02-30"}, {"-q2026-02-30"}},
+    };
+    const World w = World().on(2026, 5, 2).table("@japan\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.apart[0] + " " + c.apart[1]);
+        const RunResult apart = w.run(c.apart);
+        const RunResult together = w.run(c.together);
+        EXPECT_EQ(apart.status, together.status);
+        EXPECT_TRUE(same_bytes(together.out, apart.out));
+        EXPECT_EQ(apart.err, together.err);
+    }
+}
+
+// To a script 1 means "not a day off": a usage error on a command line
+// that asks about days is 2, and 1 on any other.
+TEST(Spellings, AUsageErrorBesideAScriptModeIsTwo)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"-q2026-05-06", "-x"}, 2}, {{"-x", "-q"}, 2},    {{"-b", "-z"}, 2},    {{"-e", "-z", "2026"}, 2},
+        {{"-de", "1900"}, 2},        {{"-kb2026-05-01"}, 2}, {{"-x"}, 1},          {{"-d", "1900"}, 1},
+        {{"--help", "5"}, 1},        {{"-px", "-x"}, 1},     {{"-pq", "-x"}, 1},
+    };
+    const World w = World().on(2026, 5, 2).table("@japan\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const RunResult r = w.run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("usage : rovi", 0), 0u) << r.err;
+    }
+}
