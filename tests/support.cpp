@@ -129,6 +129,20 @@ Holidays read_table_text(const std::string& bytes, const MonthWindow& window, st
     return out;
 }
 
+std::string describe_entry(const HolidayEntry& e)
+{
+    return std::to_string(e.year) + "/" + std::to_string(e.month) + "/" + std::to_string(e.day) + " " +
+           std::to_string(e.colour) + " " + e.name + (e.day_off ? "" : " (marked)");
+}
+
+std::vector<std::string> stored_entries(const HolidayTable& table)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < table.count; ++i)
+        entries.push_back(describe_entry(table.entries[i]));
+    return entries;
+}
+
 Date on(int full_year, int month, int day)
 {
     return Date{static_cast<int16_t>(full_year - 1900), static_cast<int16_t>(month), static_cast<int16_t>(day)};

@@ -85,6 +85,11 @@ private:
 // file, with its diagnostics appended to `err`.
 Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err);
 
+// A stored entry as "year/month/day colour name", with " (marked)" after a
+// marked day; and every entry of a table so, in the order stored.
+std::string describe_entry(const HolidayEntry& e);
+std::vector<std::string> stored_entries(const HolidayTable& table);
+
 // Shift-JIS bytes of UTF-8 text, so that tests can be written readably.
 std::string sjis(const std::string& utf8);
 // And back, for messages and UTF-8 checks.
