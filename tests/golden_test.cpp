@@ -1,37 +1,19 @@
+// Whole outputs against golden files under tests/golden, and the widths and
+// sequences of their rows.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "calendar/era.h"
 #include "support.h"
 
 namespace {
 
-const std::string tables = std::string(ROVI_TEST_DIR) + "/tables/";
-
-Environment no_table()
-{
-    Environment env;
-    env.rovi = "/nonexistent/rovi";
-    return env;
-}
-
-Environment table_in(const std::string& fixture)
-{
-    static std::vector<std::string> keep;  // the environment holds pointers
-    keep.push_back(tables + fixture);
-    Environment env;
-    env.rovi = keep.back().c_str();
-    return env;
-}
-
 struct GoldenCase {
     const char* golden;
     std::vector<std::string> args;
-    Date today;
-    Environment env;
+    World world;
 };
 
 }  // namespace
@@ -40,27 +22,27 @@ TEST(Golden, WholeOutputsMatchByteForByte)
 {
     const GoldenCase cases[] = {
         // Colour mode, today (a Saturday) inside the block.
-        {"colour-12-89.out", {"12", "89"}, on(1989, 12, 30), no_table()},
+        {"colour-12-89.out", {"12", "89"}, World().on(1989, 12, 30).no_table()},
         // Today on a Sunday: it blinks in the Sunday colour.
-        {"colour-today-sunday.out", {}, on(1989, 12, 31), no_table()},
+        {"colour-today-sunday.out", {}, World().on(1989, 12, 31).no_table()},
         // Today outside the block: nothing blinks.
-        {"colour-5-90.out", {"5", "90"}, on(1989, 12, 30), no_table()},
-        {"colour-1989.out", {"1989"}, on(1989, 12, 30), no_table()},
-        {"plain-1989.out", {"-d", "1989"}, on(1989, 12, 30), no_table()},
-        {"plain-h1-5.out", {"-d", "h1", "5"}, on(1989, 12, 30), no_table()},
+        {"colour-5-90.out", {"5", "90"}, World().on(1989, 12, 30).no_table()},
+        {"colour-1989.out", {"1989"}, World().on(1989, 12, 30).no_table()},
+        {"plain-1989.out", {"-d", "1989"}, World().on(1989, 12, 30).no_table()},
+        {"plain-h1-5.out", {"-d", "h1", "5"}, World().on(1989, 12, 30).no_table()},
         // Whole-year 1926 is headed by Taisho, the era in force in January.
-        {"plain-1926.out", {"-d", "1926"}, on(1989, 12, 30), no_table()},
+        {"plain-1926.out", {"-d", "1926"}, World().on(1989, 12, 30).no_table()},
         // No list, Izumo October, and a block whose months need six rows of days.
-        {"plain-dsi-2026.out", {"-dsi", "2026"}, on(2026, 12, 20), no_table()},
+        {"plain-dsi-2026.out", {"-dsi", "2026"}, World().on(2026, 12, 20).no_table()},
         // The four-holiday table, plain mode.
-        {"plain-12-89-holidays.out", {"-d", "12", "89"}, on(1989, 12, 30), table_in("four-holidays")},
+        {"plain-12-89-holidays.out", {"-d", "12", "89"}, World().on(1989, 12, 30).fixture("four-holidays")},
         // The same table in colour: holidays in their colour, and listed.
-        {"colour-12-89-holidays.out", {"12", "89"}, on(1989, 12, 30), table_in("four-holidays")},
-        {"colour-5-90-worked.out", {"5", "90"}, on(1989, 12, 30), table_in("worked")},
+        {"colour-12-89-holidays.out", {"12", "89"}, World().on(1989, 12, 30).fixture("four-holidays")},
+        {"colour-5-90-worked.out", {"5", "90"}, World().on(1989, 12, 30).fixture("worked")},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.golden);
-        const RunResult r = run_rovi(c.args, c.today, c.env);
+        const RunResult r = c.world.run(c.args);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(matches_golden(c.golden, r.out));
     }
@@ -83,15 +65,12 @@ TEST(Golden, EveryViewWithTheSystemTableInBothCharsets)
         {"business", {"-b2026-01-05+366"}},
         {"export", {"-e", "2026"}},
     };
-    static const std::string system_dir = std::string(ROVI_TEST_DIR) + "/../data";
     for (const View& v : views) {
         for (const char* charset : {"sjis", "utf8"}) {
             const std::string golden = std::string("system-") + v.name + "." + charset + ".out";
             SCOPED_TRACE(golden);
-            Environment env;
-            env.rovi = system_dir.c_str();
-            env.lang = std::strcmp(charset, "utf8") == 0 ? "ja_JP.UTF-8" : "C";
-            const RunResult r = run_rovi(v.args, on(2026, 5, 6), env);
+            const char* locale = std::strcmp(charset, "utf8") == 0 ? "ja_JP.UTF-8" : "C";
+            const RunResult r = World().on(2026, 5, 6).system_table().locale(locale).run(v.args);
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");
             EXPECT_TRUE(matches_golden(golden, r.out));
@@ -102,7 +81,7 @@ TEST(Golden, EveryViewWithTheSystemTableInBothCharsets)
 // The four lines of the colour-mode example, as a terminal receives them.
 TEST(Golden, ColourRowsOfTheBlockCarryTheirSequences)
 {
-    const RunResult r = run_rovi({"12", "89"}, on(1989, 12, 30), no_table());
+    const RunResult r = World().on(1989, 12, 30).no_table().run({"12", "89"});
     const std::vector<std::string> lines = split_lines(r.out);
     const std::vector<std::string> expected = split_lines(read_test_file("golden/colour-12-89.lines"));
     ASSERT_EQ(expected.size(), 4u);
@@ -121,9 +100,11 @@ TEST(Golden, ColourRowsOfTheBlockCarryTheirSequences)
 TEST(Golden, PlainRowsHaveFullWidthInEveryMonth)
 {
     const std::string blank(75, ' ');
+    World world;
+    world.on(1989, 12, 30).no_table();
     for (int year = 1901; year <= 2099; ++year) {
         for (int month = 1; month <= 12; ++month) {
-            const RunResult r = run_rovi({"-d", std::to_string(month), std::to_string(year)}, on(1989, 12, 30), no_table());
+            const RunResult r = world.run({"-d", std::to_string(month), std::to_string(year)});
             ASSERT_EQ(r.status, 0);
             const std::vector<std::string> lines = split_lines(r.out);
             ASSERT_GE(lines.size(), 3u + 2 + 6 + 1);
@@ -141,64 +122,4 @@ TEST(Golden, PlainRowsHaveFullWidthInEveryMonth)
             ASSERT_EQ(lines[i + 1], blank);
         }
     }
-}
-
-TEST(EraLabel, LabelsAreTwentyBytesAndNameTheEraInForce)
-{
-    struct Case {
-        int year, month;
-        const char* label;
-    };
-    const Case cases[] = {
-        {89, 1, "1989 (平成元年) 己巳"},  {88, 12, "1988  (昭和63)  戊辰"}, {26, 11, "1926  (大正15)  丙寅"},
-        {26, 12, "1926 (昭和元年) 丙寅"}, {12, 6, "1912  (明治45)  壬子"},  {12, 7, "1912 (大正元年) 壬子"},
-        {0, 12, "1900  (明治33)  庚子"},  {1, 1, "1901  (明治34)  辛丑"},   {92, 1, "1992  (平成4)   壬申"},
-        {188, 1, "2088 (平成100)  戊申"}, {199, 1, "2099 (平成111)  己未"}, {200, 1, "2100 (平成112)  庚申"},
-        {84, 5, "1984  (昭和59)  甲子"},
-    };
-    const EraTable eras = builtin_eras();
-    for (const Case& c : cases) {
-        char label[label_size + 8];
-        std::memset(label, '#', sizeof label);
-        era_label(eras, c.year, c.month, reinterpret_cast<char(&)[label_size]>(label));
-        EXPECT_TRUE(same_bytes(sjis(c.label), label)) << c.year << "/" << c.month;
-        EXPECT_EQ(std::strlen(label), 20u);
-        // Nothing past the caller's 29 bytes is touched.
-        EXPECT_EQ(std::string(label + label_size, 8), std::string(8, '#'));
-    }
-}
-
-TEST(YearHeader, LabelsStandOverTheirMonths)
-{
-    struct Case {
-        std::vector<std::string> args;
-        const char* line;
-        size_t size;
-    };
-    const Case cases[] = {
-        {{"-d", "12", "89"}, "                  1989 (平成元年) 己巳               1990  (平成2)   庚午", 73},
-        {{"-d", "1", "90"}, "       1989 (平成元年) 己巳              1990  (平成2)   庚午", 61},
-        {{"-d", "2", "89"}, "                              1989 (平成元年) 己巳", 50},
-        {{"-d", "1", "27"}, "       1926 (昭和元年) 丙寅              1927  (昭和2)   丁卯", 61},
-        {{"-d", "1926"}, "                              1926  (大正15)  丙寅", 50},
-    };
-    for (const Case& c : cases) {
-        const RunResult r = run_rovi(c.args, on(1989, 12, 30), no_table());
-        const std::vector<std::string> lines = split_lines(r.out);
-        ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(lines[0], "");
-        EXPECT_TRUE(same_bytes(sjis(c.line), lines[1]));
-        EXPECT_EQ(lines[1].size(), c.size);
-        EXPECT_EQ(lines[2], "");
-    }
-}
-
-TEST(YearHeader, ColourModeWrapsTheLineInYellow)
-{
-    const RunResult r = run_rovi({"2", "89"}, on(1989, 12, 30), no_table());
-    const std::vector<std::string> lines = split_lines(r.out);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "");
-    EXPECT_TRUE(same_bytes("       \x1b[33m" + std::string(23, ' ') + sjis("1989 (平成元年) 己巳"), lines[1]));
-    EXPECT_EQ(lines[2], "\x1b[m");
 }

@@ -84,6 +84,7 @@ World& World::table_bytes(const std::string& bytes)
     return *this;
 }
 
+World& World::no_table() { return table_dir(), *this; }
 World& World::fixture(const std::string& name) { return rovi(std::string(ROVI_TEST_DIR) + "/tables/" + name); }
 World& World::system_table() { return rovi(std::string(ROVI_TEST_DIR) + "/../data"); }
 World& World::rovi(const std::string& dir) { return set(rovi_, dir), *this; }

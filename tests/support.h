@@ -49,6 +49,9 @@ public:
     // (as it is, with table_bytes) in a directory of its own that ROVI names.
     World& table(const std::string& utf8);
     World& table_bytes(const std::string& bytes);
+    // ROVI names that directory with no table in it: no table is read, and
+    // no other place is tried.
+    World& no_table();
     // ROVI names the directory of a fixture under tests/tables/, of the
     // system table (data/rovitab), or any other.
     World& fixture(const std::string& name);
@@ -65,6 +68,8 @@ public:
 
     // The directory `table` wrote into, made on first use.
     const std::string& table_dir();
+    // The variables as a run gets them; they point into this World, and
+    // stay good while it lives and is not changed.
     Environment environment() const;
     RunResult run(const std::vector<std::string>& args) const;
 
