@@ -133,16 +133,10 @@ TEST(Admission, MovedMonthsAboveTwelveStayUnshown)
 // no holiday.
 TEST(Admission, MovedMonthTwentyLeavesJanuaryAlone)
 {
-    Environment none;
-    none.rovi = "/nonexistent";
-    const RunResult plain = run_rovi({"12", "61"}, on(1989, 12, 30), none);
+    const RunResult plain = World().on(1989, 12, 30).no_table().run({"12", "61"});
     for (const char* line : {"20 $\n", "65554 $\n"}) {
         SCOPED_TRACE(line);
-        TempDir dir;
-        dir.write("rovitab", line);
-        Environment env;
-        env.rovi = dir.path().c_str();
-        const RunResult r = run_rovi({"12", "61"}, on(1989, 12, 30), env);
+        const RunResult r = World().on(1989, 12, 30).table_bytes(line).run({"12", "61"});
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(same_bytes(plain.out, r.out));
     }

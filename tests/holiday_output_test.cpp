@@ -13,11 +13,7 @@
 // takes the colour of the later one.
 TEST(HolidayOutput, TwoHolidaysOnOneDate)
 {
-    TempDir dir;
-    dir.write("rovitab", "5 3 * first n 2\n5 3 * second n 5\n");
-    Environment env;
-    env.rovi = dir.path().c_str();
-    const RunResult r = run_rovi({"5", "90"}, on(1989, 12, 30), env);
+    const RunResult r = World().on(1989, 12, 30).table_bytes("5 3 * first n 2\n5 3 * second n 5\n").run({"5", "90"});
     EXPECT_NE(r.out.find(" \x1b[35m 3\x1b[m"), std::string::npos) << visible(r.out);
     const size_t first = r.out.find("\x1b[32;7m 5/ 3\x1b[m           first");
     const size_t second = r.out.find("\x1b[35;7m 5/ 3\x1b[m          second");
@@ -55,24 +51,15 @@ TEST(HolidayOutput, PlainModeMarkersAndLists)
     };
     for (const MarkerCase& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("rovitab", c.table);
-        Environment env;
-        env.rovi = dir.path().c_str();
-        const RunResult r = run_rovi(c.args, on(1989, 12, 30), env);
+        const RunResult r = World().on(1989, 12, 30).table_bytes(c.table).run(c.args);
         EXPECT_EQ(r.err, "");
         const std::vector<std::string> lines = split_lines(r.out);
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.row), lines.end()) << visible(r.out);
     }
     // 30 February leaves the grid as it is without the table.
-    TempDir dir;
-    dir.write("rovitab", "2 30 * feb n\n");
-    Environment env;
-    env.rovi = dir.path().c_str();
-    Environment none;
-    none.rovi = "/nonexistent/rovi";
-    const std::vector<std::string> with = split_lines(run_rovi({"-d", "2", "89"}, on(1989, 12, 30), env).out);
-    const std::vector<std::string> without = split_lines(run_rovi({"-d", "2", "89"}, on(1989, 12, 30), none).out);
+    const std::vector<std::string> with =
+        split_lines(World().on(1989, 12, 30).table_bytes("2 30 * feb n\n").run({"-d", "2", "89"}).out);
+    const std::vector<std::string> without = split_lines(World().on(1989, 12, 30).no_table().run({"-d", "2", "89"}).out);
     ASSERT_EQ(with.size(), without.size() + 1);  // one more list row
     EXPECT_TRUE(std::equal(without.begin(), without.end() - 1, with.begin()));
 }
@@ -106,26 +93,24 @@ TEST(HolidayOutput, BytesOfNoCharacterInNamesAreShownAsQuestionMarks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("rovitab", "2 3 * " + c.name + " n\n");
-        Environment env;
-        env.rovi = dir.path().c_str();
+        World world;
+        world.on(1989, 12, 30).table_bytes("2 3 * " + c.name + " n\n");
         const std::string field = std::string(16 - c.shown.size(), ' ') + c.shown;
         const std::string blank(21, ' ');
         const std::string plain_row = "      " + blank + "  " + " 2/ 3" + field + "  " + blank + "  ";
         const std::string colour_row = "      " + blank + "  \x1b[31;7m 2/ 3\x1b[m" + field + "  " + blank + "  ";
         for (const char* charset : {"sjis", "utf-8"}) {
             SCOPED_TRACE(charset);
-            env.rovi_charset = charset;
+            world.charset(charset);
             const bool utf8 = std::string(charset) == "utf-8";
             auto as_written = [utf8](const std::string& text) { return utf8 ? utf8_from_sjis(text) : text; };
-            const RunResult plain = run_rovi({"-d", "2", "89"}, on(1989, 12, 30), env);
-            const RunResult colour = run_rovi({"2", "89"}, on(1989, 12, 30), env);
+            const RunResult plain = world.run({"-d", "2", "89"});
+            const RunResult colour = world.run({"2", "89"});
             for (const auto& [out, row] : {std::pair{plain.out, plain_row}, std::pair{colour.out, colour_row}}) {
                 const std::vector<std::string> lines = split_lines(out);
                 EXPECT_NE(std::find(lines.begin(), lines.end(), as_written(row)), lines.end()) << visible(out);
             }
-            const RunResult query = run_rovi({"-q1989-02-03"}, on(1989, 12, 30), env);
+            const RunResult query = world.run({"-q1989-02-03"});
             EXPECT_EQ(query.out, as_written("1989-02-03 " + c.shown + "\n"));
         }
     }

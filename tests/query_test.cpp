@@ -50,9 +50,11 @@ TEST(Query, AnswersForTheTablesDaysOff)
     for (const QueryCase& c : cases) {
         SCOPED_TRACE(c.what);
         World world;
-        world.on(2026, 1, 1).no_table();
+        world.on(2026, 1, 1);
         if (c.table != nullptr)
             world.table(c.table);
+        else
+            world.no_table();
         const RunResult r = world.run(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(same_bytes(sjis(c.out), r.out));

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,8 +26,6 @@ std::string convert(const std::string& text, const char* to, const char* from)
     return result;
 }
 
-}  // namespace
-
 RunResult run_rovi(const std::vector<std::string>& args, const Date& today, const Environment& env)
 {
     std::vector<const char*> argv{"rovi"};
@@ -43,14 +40,7 @@ RunResult run_rovi(const std::vector<std::string>& args, const Date& today, cons
     return r;
 }
 
-Environment table_at(const std::string& dir)
-{
-    static std::deque<std::string> kept;  // a deque never moves what it holds
-    kept.push_back(dir);
-    Environment env;
-    env.rovi = kept.back().c_str();
-    return env;
-}
+}  // namespace
 
 World& World::on(int full_year, int month, int day) { return today(::on(full_year, month, day)); }
 

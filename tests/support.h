@@ -1,5 +1,6 @@
-// Helpers shared by the tests: running the program in-process, Shift-JIS
-// text, golden files and temporary table directories.
+// Helpers shared by the tests: the world a run of the program sees, and its
+// run in-process (World); Shift-JIS text, golden files and temporary
+// directories.
 #pragma once
 
 #include <initializer_list>
@@ -24,15 +25,8 @@ struct RunResult {
     std::string err;
 };
 
-// Runs rovi with these arguments (the program's name is supplied) on the
-// given day, with the given environment.
-RunResult run_rovi(const std::vector<std::string>& args, const Date& today, const Environment& env = {});
-
 // Today as a record: full year, month 1-12, day.
 Date on(int full_year, int month, int day);
-
-// An environment whose ROVI is `dir`, and nothing else set.
-Environment table_at(const std::string& dir);
 
 // The world a run sees, each call setting one thing of it:
 //
@@ -71,6 +65,8 @@ public:
     // The variables as a run gets them; they point into this World, and
     // stay good while it lives and is not changed.
     Environment environment() const;
+    // Runs rovi in-process with these arguments (the program's name is
+    // supplied) in this world.
     RunResult run(const std::vector<std::string>& args) const;
 
 private:

@@ -13,17 +13,15 @@
 TEST(TableFile, LongDirectoriesAndUnreadableTablesGiveAnEmptyTable)
 {
     // Deeper than the system's path limit: no table, no message, a calendar.
-    Environment env;
     const std::string deep = "/tmp/" + std::string(5000, 'x');
-    env.rovi = deep.c_str();
-    RunResult r = run_rovi({"-d", "1", "90"}, on(1989, 12, 30), env);
+    RunResult r = World().on(1989, 12, 30).rovi(deep).run({"-d", "1", "90"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 
-    TempDir dir;
-    std::filesystem::create_directory(dir.path() + "/rovitab");
-    env.rovi = dir.path().c_str();
-    r = run_rovi({"-d", "1", "90"}, on(1989, 12, 30), env);
+    World unreadable;
+    unreadable.on(1989, 12, 30);
+    std::filesystem::create_directory(unreadable.table_dir() + "/rovitab");
+    r = unreadable.run({"-d", "1", "90"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 }
@@ -47,9 +45,8 @@ TEST(TableFile, ReadingStopsAfterSixteenMebibytes)
     text += tail;
     ASSERT_EQ(text.size(), limit);
 
-    TempDir dir;
-    Environment env;
-    env.rovi = dir.path().c_str();
+    World world;
+    world.on(2026, 1, 1);
     struct Case {
         const char* what;
         std::string extra;
@@ -63,8 +60,7 @@ TEST(TableFile, ReadingStopsAfterSixteenMebibytes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dir.write("rovitab", text + c.extra);
-        const RunResult r = run_rovi({"-q2026-12-24"}, on(2026, 1, 1), env);
+        const RunResult r = world.table_bytes(text + c.extra).run({"-q2026-12-24"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "2026-12-24 eve\n");
         EXPECT_EQ(r.err, c.err);
@@ -100,9 +96,8 @@ TEST(TableFile, AtMostAHundredBadLinesAreNamed)
          named(1, 100) + "rovitab, line " + std::to_string(101 + 1 + 65792 + 1) + too_long +
              "rovitab: 1 more bad line not shown.\n"},
     };
-    TempDir dir;
-    Environment env;
-    env.rovi = dir.path().c_str();
+    World world;
+    world.on(2026, 1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string text;
@@ -111,10 +106,10 @@ TEST(TableFile, AtMostAHundredBadLinesAreNamed)
         text += "12 24 * eve n\n";
         if (c.oversize)
             text.resize(16 * 1024 * 1024 + 1, '\0');
-        dir.write("rovitab", text);
+        world.table_bytes(text);
         for (const char* mode : {"-q2026-12-24", "2026"}) {
             SCOPED_TRACE(mode);
-            const RunResult r = run_rovi({mode}, on(2026, 1, 1), env);
+            const RunResult r = world.run({mode});
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, c.err);
         }
@@ -176,17 +171,14 @@ TEST(TableFile, ACharacterCutByTheLimitIsDropped)
     ASSERT_EQ(text.size(), limit + 3);
     ASSERT_EQ(text.substr(limit - 1, 3), "漢");
 
-    TempDir dir;
-    dir.write("rovitab", text);
-    Environment env;
-    env.rovi = dir.path().c_str();
-    env.rovi_charset = "utf-8";
+    World world;
+    world.on(2026, 1, 1).table_bytes(text).charset("utf-8");
     const std::string too_long =
         "rovitab, line " + std::to_string(1 + fillers + 1 + 1) + " : table too long; the rest is not read.\n";
-    const RunResult eve = run_rovi({"-q2026-12-24"}, on(2026, 1, 1), env);
+    const RunResult eve = world.run({"-q2026-12-24"});
     EXPECT_EQ(eve.out, "2026-12-24 聖夜\n");
     EXPECT_EQ(eve.err, too_long);
-    const RunResult cut = run_rovi({"-q2026-12-25"}, on(2026, 1, 1), env);
+    const RunResult cut = world.run({"-q2026-12-25"});
     EXPECT_EQ(cut.status, 0);
     EXPECT_EQ(cut.out, "2026-12-25\n");
     EXPECT_EQ(cut.err, too_long);

@@ -64,10 +64,8 @@ struct LookupCase {
     const char* found;  // the name of the table read, or "" for none
 };
 
-const char* place_of(const char* value, const std::string& place)
-{
-    return value != nullptr && std::string(value) == "@" ? place.c_str() : value;
-}
+// A variable's value as a case gives it: "@" stands for the place.
+std::string place_of(const char* value, const std::string& place) { return std::string(value) == "@" ? place : value; }
 
 }  // namespace
 
@@ -114,15 +112,18 @@ TEST(TableLookup, FirstPlaceThatOpensWins)
             if (c.tables & t.place)
                 p.table(t.dir, t.name);
         }
-        Environment env;
-        env.rovi = place_of(c.rovi, p.rovi);
-        env.xdg_config_home = place_of(c.xdg, p.xdg);
-        env.home = place_of(c.home, p.home);
-        env.system_dir = p.system.c_str();
+        World world;
+        world.on(2026, 1, 1).system_dir(p.system);
+        if (c.rovi != nullptr)
+            world.rovi(place_of(c.rovi, p.rovi));
+        if (c.xdg != nullptr)
+            world.xdg_config_home(place_of(c.xdg, p.xdg));
+        if (c.home != nullptr)
+            world.home(place_of(c.home, p.home));
         InDirectory in(p.cwd);
         std::vector<std::string> args = c.args;
         args.push_back("-q2026-01-10");
-        const RunResult r = run_rovi(args, on(2026, 1, 1), env);
+        const RunResult r = world.run(args);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, std::string(c.found).empty() ? "" : std::string("2026-01-10 ") + c.found + "\n");
     }
@@ -166,18 +167,16 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         c.make(p.cwd + "/rovitab");
         c.make(p.xdg + "/rovi/rovitab");
         p.table(p.system, "system");
-        Environment env;
-        env.xdg_config_home = p.xdg.c_str();
-        env.system_dir = p.system.c_str();
+        World world;
+        world.on(2026, 1, 1).xdg_config_home(p.xdg).system_dir(p.system);
         InDirectory in(p.cwd);
-        const RunResult r = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        const RunResult r = world.run({"-q2026-01-10"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "2026-01-10 system\n");
 
         // Named by ROVI, it is no table at all.
-        env.rovi = p.cwd.c_str();
-        const RunResult named = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        const RunResult named = World(world).rovi(p.cwd).run({"-q2026-01-10"});
         EXPECT_EQ(named.status, 1);
         EXPECT_EQ(named.out, "");
         EXPECT_EQ(named.err, "");
@@ -185,9 +184,7 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         // As the system's table, the last place, it leaves none.
         std::filesystem::remove(p.system + "/rovitab");
         c.make(p.system + "/rovitab");
-        env.rovi = nullptr;
-        env.xdg_config_home = nullptr;
-        const RunResult last = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        const RunResult last = World().on(2026, 1, 1).system_dir(p.system).run({"-q2026-01-10"});
         EXPECT_EQ(last.status, 1);
         EXPECT_EQ(last.out, "");
         EXPECT_EQ(last.err, "");
