@@ -113,10 +113,7 @@ int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    if (!print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION)) {
-        b.out.length = 0;
-        return report_failure(b.err, std::strerror(EILSEQ));
-    }
+    print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION);
     return answer_status(table, true);
 }
 
