@@ -9,6 +9,8 @@ namespace {
 
 #include "text/cp932_data.inc"
 
+using Byte = unsigned char;
+
 // The tables as the converters use them, made from the generated ones when
 // rovi is compiled.
 
@@ -25,19 +27,25 @@ constexpr uint32_t utf8_encoded(uint32_t cp)
 
 constexpr size_t row_count = std::size(cp932_pairs);
 
+// The pairs row after row, each lead byte's row found by its offset, which
+// is row 0 (no character at all) for a byte that leads none; then one
+// lookup finds a pair or tells that there is none.
 struct ToUtf8 {
-    uint32_t single[128];                           // each byte 0x80-0xFF alone, "?" for none
-    uint32_t pairs[row_count][cp932_trail_count];  // as cp932_pairs
+    uint32_t single[128];        // each byte 0x80-0xFF alone, "?" for none
+    uint16_t row_offset[128];    // each byte 0x80-0xFF as a lead
+    uint32_t pairs[row_count * cp932_trail_count];
 };
 
 constexpr ToUtf8 make_to_utf8()
 {
     ToUtf8 t{};
-    for (size_t b = 0; b < 128; ++b)
+    for (size_t b = 0; b < 128; ++b) {
         t.single[b] = utf8_encoded(cp932_single[b] != 0 ? cp932_single[b] : '?');
+        t.row_offset[b] = static_cast<uint16_t>(cp932_lead_row[b] * cp932_trail_count);
+    }
     for (size_t r = 0; r < row_count; ++r) {
         for (size_t i = 0; i < cp932_trail_count; ++i)
-            t.pairs[r][i] = cp932_pairs[r][i] != 0 ? utf8_encoded(cp932_pairs[r][i]) : 0;
+            t.pairs[r * cp932_trail_count + i] = cp932_pairs[r][i] != 0 ? utf8_encoded(cp932_pairs[r][i]) : 0;
     }
     return t;
 }
@@ -88,10 +96,20 @@ constexpr UsedPages used_pages()
 
 constexpr UsedPages pages_used = used_pages();
 
+// Each code is kept with its bytes in the order they are written, the
+// first in the low byte: above 0xFF for two bytes, since a trail byte is
+// at least 0x40.
+constexpr uint16_t written_order(uint16_t code)
+{
+    return code > 0xff ? static_cast<uint16_t>((code & 0xff) << 8 | code >> 8) : code;
+}
+
 struct FromUnicode {
     uint8_t page_of[256];  // by code point / 256
     uint16_t pages[pages_used.count][256];
 };
+
+static_assert(pages_used.count <= 256);
 
 constexpr FromUnicode make_from_unicode()
 {
@@ -105,7 +123,8 @@ constexpr FromUnicode make_from_unicode()
     }
     // A later code overrides an earlier one for the same code point, and an
     // exception all of them, as the generator took them.
-    for_each_character([&t](uint16_t cp, uint16_t code) { t.pages[t.page_of[cp >> 8]][cp & 0xff] = code; });
+    for_each_character(
+        [&t](uint16_t cp, uint16_t code) { t.pages[t.page_of[cp >> 8]][cp & 0xff] = written_order(code); });
     return t;
 }
 
@@ -122,80 +141,137 @@ inline size_t ascii_prefix(uint64_t word)
     return static_cast<size_t>(bit) / 8;
 }
 
+// All four bytes of an encoded character at `out`, its first byte first;
+// those past its length are scratch.
+inline void put_word(char* out, uint32_t c)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &c, 4);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            out[k] = static_cast<char>(c >> 8 * k);
+    }
+}
+
+// ASCII runs and pairs, the bulk of any text, while each step can read
+// and write eight bytes unchecked: a step writes at most three bytes for
+// every two it reads, so that bounding the input bounds the output too.
+// An ASCII run is taken eight bytes at a time (the whole word stored, the
+// ASCII bytes at its start kept), a pair with one lookup.  Stops before
+// anything else.
+inline void convert_run(const Byte*& in, const Byte* end, char*& out, const char* out_end)
+{
+    const auto in_left = static_cast<size_t>(end - in);
+    const auto room = static_cast<size_t>(out_end - out);
+    if (in_left < 8 || room < 8)
+        return;
+    const size_t steps_room = (room - 8) / 3 * 2;
+    const Byte* const limit = in + (in_left - 8 < steps_room ? in_left - 8 : steps_room);
+    while (in < limit) {
+        const Byte b = *in;
+        if (b < 0x80) {
+            uint64_t word;
+            std::memcpy(&word, in, 8);
+            std::memcpy(out, &word, 8);
+            const size_t n = ascii_prefix(word);
+            in += n;
+            out += n;
+            continue;
+        }
+        const size_t trail = in[1] - size_t{cp932_first_trail};
+        if (trail >= cp932_trail_count)
+            return;
+        const uint32_t c = to_utf8.pairs[to_utf8.row_offset[size_t{b} - 0x80] + trail];
+        if (c == 0)
+            return;
+        put_word(out, c);
+        out += c >> 24;
+        in += 2;
+    }
+}
+
+// The character at `in`: an ASCII byte, a pair where the next byte is a
+// trail of this lead, else the byte alone, "?" for no character.  False
+// when it does not fit.
+inline bool convert_one(const Byte*& in, const Byte* end, char*& out, const char* out_end)
+{
+    const auto room = static_cast<size_t>(out_end - out);
+    if (*in < 0x80) {
+        if (room == 0)
+            return false;
+        *out++ = static_cast<char>(*in++);
+        return true;
+    }
+    const size_t b = *in - 0x80u;
+    uint32_t c = 0;
+    if (end - in >= 2) {
+        const unsigned trail = in[1] - cp932_first_trail;
+        if (trail < cp932_trail_count)
+            c = to_utf8.pairs[to_utf8.row_offset[b] + trail];
+    }
+    size_t taken = 2;
+    if (c == 0) {
+        c = to_utf8.single[b];
+        taken = 1;
+    }
+    const size_t length = c >> 24;
+    if (length > room)
+        return false;
+    for (size_t k = 0; k < length; ++k)
+        out[k] = static_cast<char>(c >> 8 * k);
+    out += length;
+    in += taken;
+    return true;
+}
+
 }  // namespace
 
 size_t sjis_to_utf8(const char*& from, size_t& size, char* to, size_t capacity)
 {
-    const auto* in = reinterpret_cast<const unsigned char*>(from);
+    const auto* in = reinterpret_cast<const Byte*>(from);
     const auto* const end = in + size;
     char* out = to;
-    char* const out_end = to + capacity;
-    while (in < end) {
-        const unsigned char b = *in;
-        if (b < 0x80) {
-            // ASCII, eight bytes at a time where both sides have room: the
-            // whole word is stored and the ASCII bytes at its start kept.
-            if (end - in >= 8 && out_end - out >= 8) {
-                uint64_t word;
-                std::memcpy(&word, in, 8);
-                std::memcpy(out, &word, 8);
-                const size_t n = ascii_prefix(word);
-                in += n;
-                out += n;
-                continue;
-            }
-            if (out == out_end)
-                break;
-            *out++ = static_cast<char>(b);
-            ++in;
-            continue;
-        }
-        // A pair where the next byte is a trail of this lead, else the byte
-        // alone, "?" for no character.
-        uint32_t c = to_utf8.single[b - 0x80];
-        size_t taken = 1;
-        if (end - in > 1) {
-            const unsigned trail = in[1] - cp932_first_trail;
-            if (trail < cp932_trail_count) {
-                if (const uint32_t pair = to_utf8.pairs[cp932_lead_row[b - 0x80]][trail]) {
-                    c = pair;
-                    taken = 2;
-                }
-            }
-        }
-        const size_t length = c >> 24;
-        const auto room = static_cast<size_t>(out_end - out);
-        if (room >= 3) {
-            out[0] = static_cast<char>(c);
-            out[1] = static_cast<char>(c >> 8);
-            out[2] = static_cast<char>(c >> 16);
-        } else if (length <= room) {
-            for (size_t k = 0; k < length; ++k)
-                out[k] = static_cast<char>(c >> 8 * k);
-        } else {
+    const char* const out_end = to + capacity;
+    for (;;) {
+        convert_run(in, end, out, out_end);
+        if (in == end || !convert_one(in, end, out, out_end))
             break;
-        }
-        out += length;
-        in += taken;
     }
     size -= static_cast<size_t>(reinterpret_cast<const char*>(in) - from);
     from = reinterpret_cast<const char*>(in);
     return static_cast<size_t>(out - to);
 }
 
+namespace {
+
+inline uint16_t code_of(uint32_t cp) { return from_unicode.pages[from_unicode.page_of[cp >> 8]][cp & 0xff]; }
+
+// The code of a character read from at least two bytes of UTF-8, as
+// kept in from_unicode.  Both bytes are stored either way, the second
+// scratch for a one-byte code: it lands on what has been read already.
+inline void put_code(char*& out, uint16_t kept)
+{
+    out[0] = static_cast<char>(kept);
+    out[1] = static_cast<char>(kept >> 8);
+    out += kept > 0xff ? 2 : 1;
+}
+
+}  // namespace
+
 size_t utf8_to_sjis(const char* from, size_t size, char* to)
 {
-    const auto* in = reinterpret_cast<const unsigned char*>(from);
+    const auto* in = reinterpret_cast<const Byte*>(from);
     const auto* const end = in + size;
     char* out = to;
     while (in < end) {
-        const unsigned char lead = *in;
+        const Byte lead = *in;
+        const auto left = static_cast<size_t>(end - in);
         if (lead < 0x80) {
             // Eight ASCII bytes at a time.  Only a word that is ASCII
             // throughout is stored, since in place the rest of it would land
             // on bytes not yet read.
             uint64_t word;
-            if (end - in >= 8 && (std::memcpy(&word, in, 8), (word & high_bits) == 0)) {
+            if (left >= 8 && (std::memcpy(&word, in, 8), (word & high_bits) == 0)) {
                 std::memcpy(out, &word, 8);
                 in += 8;
                 out += 8;
@@ -203,22 +279,24 @@ size_t utf8_to_sjis(const char* from, size_t size, char* to)
                 *out++ = static_cast<char>(lead);
                 ++in;
             }
-            continue;
-        }
-        const size_t length = lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        if (static_cast<size_t>(end - in) < length)
-            break;
-        uint32_t cp = lead & (0x7fu >> length);
-        for (size_t k = 1; k < length; ++k)
-            cp = cp << 6 | (in[k] & 0x3fu);
-        in += length;
-        if (cp < 0x10000) {
-            const uint16_t code = from_unicode.pages[from_unicode.page_of[cp >> 8]][cp & 0xff];
-            if (code > 0xff)
-                *out++ = static_cast<char>(code >> 8);
-            *out++ = static_cast<char>(code);
-        } else if (cp < cp932_dropped_first || cp > cp932_dropped_last) {
-            *out++ = static_cast<char>(no_form);
+        } else if (lead < 0xe0) {
+            if (left < 2)
+                break;
+            put_code(out, code_of((lead & 0x1fu) << 6 | (in[1] & 0x3fu)));
+            in += 2;
+        } else if (lead < 0xf0) {
+            if (left < 3)
+                break;
+            put_code(out, code_of((lead & 0x0fu) << 12 | (in[1] & 0x3fu) << 6 | (in[2] & 0x3fu)));
+            in += 3;
+        } else {
+            // Beyond the BMP, where nothing has a Shift-JIS form.
+            if (left < 4)
+                break;
+            const uint32_t cp = (lead & 0x07u) << 18 | (in[1] & 0x3fu) << 12 | (in[2] & 0x3fu) << 6 | (in[3] & 0x3fu);
+            if (cp < cp932_dropped_first || cp > cp932_dropped_last)
+                *out++ = static_cast<char>(no_form);
+            in += 4;
         }
     }
     return static_cast<size_t>(out - to);

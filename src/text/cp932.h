@@ -17,9 +17,9 @@
 // returned, within `capacity`, may have been written over.
 size_t sjis_to_utf8(const char*& from, size_t& size, char* to, size_t capacity);
 
-// Converts UTF-8 text (which is_utf8 has taken) to Shift-JIS at `to`, which
-// may be `from` itself: Shift-JIS never takes more bytes.  Returns the
-// bytes written.  A character with no Shift-JIS form becomes the byte 0xFF,
+// Converts UTF-8 text (which is_utf8 in text/utf8.h has taken) to
+// Shift-JIS at `to`, which has room for `size` bytes and may be `from`
+// itself: Shift-JIS never takes more bytes.  Returns the bytes written.  A character with no Shift-JIS form becomes the byte 0xFF,
 // which Shift-JIS never uses, so that a reader can tell it; a character cut
 // off at the end is dropped.  Either form of the seven characters above is
 // taken; the tag characters U+E0000-U+E007F are dropped, as the system's
