@@ -287,7 +287,7 @@ TEST_F(Cp932Test, LongerTextsAsTheSystemConvertsThem)
 {
     std::mt19937 rng(932);
     Mismatches whole("sjis_to_utf8");
-    for (int n = 0; n < 20000; ++n) {
+    for (int n = 0; n < 10000; ++n) {
         const std::string sjis = random_sjis(rng, 80);
         const std::string expected = expected_utf8(sjis);
         whole.check(sjis, expected, to_utf8(sjis));

@@ -15,7 +15,7 @@ using Byte = unsigned char;
 // rovi is compiled.
 
 // A character's UTF-8 bytes, the first in the low byte, and their count in
-// the top byte; 0 for no character.
+// the top byte; in the tables, 0 is no character.
 constexpr uint32_t utf8_encoded(uint32_t cp)
 {
     if (cp < 0x80)
@@ -31,8 +31,8 @@ constexpr size_t row_count = std::size(cp932_pairs);
 // is row 0 (no character at all) for a byte that leads none; then one
 // lookup finds a pair or tells that there is none.
 struct ToUtf8 {
-    uint32_t single[128];        // each byte 0x80-0xFF alone, "?" for none
-    uint16_t row_offset[128];    // each byte 0x80-0xFF as a lead
+    uint32_t single[128];      // each byte 0x80-0xFF alone, "?" for none
+    uint16_t row_offset[128];  // each byte 0x80-0xFF as a lead
     uint32_t pairs[row_count * cp932_trail_count];
 };
 

@@ -12,17 +12,18 @@
 // trail is missing or is no trail of it) becomes "?", so that the columns
 // stay as they were, and conversion goes on at the byte after it.  Seven
 // characters are written as JIS X 0208 gives them in Unicode, as a Linux or
-// macOS user types them (0x8160 is U+301C WAVE DASH, not U+FF5E); the rest
-// as the system's CP932 converter gives them.  Bytes at `to` past those
-// returned, within `capacity`, may have been written over.
+// macOS user types them (0x8160 is U+301C WAVE DASH, not U+FF5E; ¬ is
+// U+00AC at 0x81CA, 0xEEF9 and 0xFA54 alike); the rest as the system's
+// CP932 converter gives them.  Bytes at `to` past those returned, within
+// `capacity`, may have been written over.
 size_t sjis_to_utf8(const char*& from, size_t& size, char* to, size_t capacity);
 
 // Converts UTF-8 text (which is_utf8 in text/utf8.h has taken) to
 // Shift-JIS at `to`, which has room for `size` bytes and may be `from`
-// itself: Shift-JIS never takes more bytes.  Returns the bytes written.  A character with no Shift-JIS form becomes the byte 0xFF,
-// which Shift-JIS never uses, so that a reader can tell it; a character cut
-// off at the end is dropped.  Either form of the seven characters above is
-// taken; the tag characters U+E0000-U+E007F are dropped, as the system's
-// converter drops them.  Any other input still gives no more bytes than it
-// has.
+// itself: Shift-JIS never takes more bytes.  Returns the bytes written.  A
+// character with no Shift-JIS form becomes the byte 0xFF, which Shift-JIS
+// never uses, so that a reader can tell it; a character cut off at the end
+// is dropped.  Either form of the seven characters above is taken; the tag
+// characters U+E0000-U+E007F are dropped, as the system's converter drops
+// them.  Any other input still gives no more bytes than it has.
 size_t utf8_to_sjis(const char* from, size_t size, char* to);

@@ -279,8 +279,10 @@ bool write_tables(FILE* f, const Tables& t, const std::vector<uint16_t>& inv)
     std::fprintf(f, "struct Cp932Exception {\n    uint16_t code_point;\n    uint16_t code;\n};\n\n");
     std::fprintf(f, "constexpr Cp932Exception cp932_exceptions[] = {\n");
     for (uint32_t cp = 0; cp < 0x10000; ++cp) {
-        if (t.reverse[cp] != inv[cp])
-            std::fprintf(f, "    {0x%04x, 0x%04x},  // %s\n", cp, t.reverse[cp], shown(static_cast<uint16_t>(cp)).c_str());
+        if (t.reverse[cp] != inv[cp]) {
+            std::fprintf(f, "    {0x%04x, 0x%04x},  // %s\n", cp, t.reverse[cp],
+                         shown(static_cast<uint16_t>(cp)).c_str());
+        }
     }
     std::fprintf(f, "};\n\n");
 
