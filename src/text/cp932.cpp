@@ -215,10 +215,14 @@ inline bool convert_one(const Byte*& in, const Byte* end, char*& out, const char
         taken = 1;
     }
     const size_t length = c >> 24;
-    if (length > room)
+    if (room >= 4) {
+        put_word(out, c);
+    } else if (length <= room) {
+        for (size_t k = 0; k < length; ++k)
+            out[k] = static_cast<char>(c >> 8 * k);
+    } else {
         return false;
-    for (size_t k = 0; k < length; ++k)
-        out[k] = static_cast<char>(c >> 8 * k);
+    }
     out += length;
     in += taken;
     return true;
