@@ -83,15 +83,15 @@ TEST(Golden, ColourRowsOfTheBlockCarryTheirSequences)
 {
     const RunResult r = World().on(1989, 12, 30).no_table().run({"12", "89"});
     const std::vector<std::string> lines = split_lines(r.out);
-    const std::vector<std::string> expected = split_lines(read_test_file("golden/colour-12-89.lines"));
-    ASSERT_EQ(expected.size(), 4u);
     const size_t rows[] = {3, 4, 5, 9};  // after the header's three lines
     const size_t sizes[] = {106, 124, 126, 145};
     ASSERT_GT(lines.size(), 9u);
+    std::string four;
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(lines[rows[i]].size(), sizes[i]) << visible(lines[rows[i]]);
-        EXPECT_TRUE(same_bytes(expected[i], lines[rows[i]]));
+        four += lines[rows[i]] + "\n";
     }
+    EXPECT_TRUE(matches_golden("colour-12-89.lines", four));
 }
 
 // In plain mode every row has its full width, for every month that can be

@@ -626,7 +626,7 @@ TEST(JapanHolidays, AprilToJune2019ListsEveryDayOff)
         {5, 3, "憲法記念日"}, {5, 4, "みどりの日"}, {5, 5, "こどもの日"},     {5, 6, "振替休日"},
     };
     EXPECT_EQ(listed, in_sjis(expected)) << describe(listed);
-    EXPECT_TRUE(same_bytes(read_test_file("golden/plain-5-2019.out"), r.out));
+    EXPECT_TRUE(matches_golden("plain-5-2019.out", r.out));
 }
 
 TEST(JapanHolidays, Year2026IsHeadedByReiwa8)
