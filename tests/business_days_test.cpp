@@ -33,7 +33,7 @@ RunResult run_with_table(const std::vector<std::string>& args, const char* table
     if (table != nullptr)
         world.table(table);
     else
-        world.table_dir();  // a directory that holds no table
+        world.no_table();
     return world.run(args);
 }
 

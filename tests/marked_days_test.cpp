@@ -68,14 +68,8 @@ TEST(MarkedDays, ShownAndListedAsDaysOffAre)
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"12", "2026"}, {"-d", "2026"}, {"-1", "5", "2026"}}) {
         SCOPED_TRACE(args[0]);
-        TempDir plain, marked;
-        plain.write("rovitab", "@japan\n" + days);
-        marked.write("rovitab", "@japan\n@mark\n" + days + "@off\n");
-        Environment plain_env, marked_env;
-        plain_env.rovi = plain.path().c_str();
-        marked_env.rovi = marked.path().c_str();
-        const RunResult a = run_rovi(args, on(2026, 5, 6), plain_env);
-        const RunResult b = run_rovi(args, on(2026, 5, 6), marked_env);
+        const RunResult a = World().on(2026, 5, 6).table_bytes("@japan\n" + days).run(args);
+        const RunResult b = World().on(2026, 5, 6).table_bytes("@japan\n@mark\n" + days + "@off\n").run(args);
         EXPECT_EQ(b.err, "");
         EXPECT_NE(a.out.find(sjis("給料日")), std::string::npos);
         EXPECT_TRUE(same_bytes(a.out, b.out));
@@ -96,13 +90,11 @@ TEST(MarkedDays, QueryAnswersForDaysOffOnly)
         {"-q2026-05-05", 0, "2026-05-05 こどもの日\n2026-05-05 記念日\n"},  // both
         {"-q2026-06-24", 1, ""},                                          // neither
     };
-    TempDir dir;
-    dir.write("rovitab", sjis("@japan\n@mark\n* 25 * 給料日 n\n5 5 * 記念日 n\n"));
-    Environment env;
-    env.rovi = dir.path().c_str();
+    World world;
+    world.on(2026, 1, 1).table("@japan\n@mark\n* 25 * 給料日 n\n5 5 * 記念日 n\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
-        const RunResult r = run_rovi({c.date}, on(2026, 1, 1), env);
+        const RunResult r = world.run({c.date});
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(same_bytes(sjis(c.out), r.out));
         EXPECT_EQ(r.err, "");

@@ -1,9 +1,9 @@
 // Where the table is found: -p, else ROVI, else ./rovitab, the user's own
-// table and the system's, the first that opens; and what is no table.
-#include <filesystem>
-#include <memory>
-#include <string>
+// table and the system's, the first that opens; what is no table; and the
+// path made of a directory.
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "holidays/load.h"
+#include "holidays/lookup.h"
 #include "support.h"
 
 namespace {
@@ -64,10 +64,8 @@ struct LookupCase {
     const char* found;  // the name of the table read, or "" for none
 };
 
-const char* place_of(const char* value, const std::string& place)
-{
-    return value != nullptr && std::string(value) == "@" ? place.c_str() : value;
-}
+// A variable's value as a case gives it: "@" stands for the place.
+std::string place_of(const char* value, const std::string& place) { return std::string(value) == "@" ? place : value; }
 
 }  // namespace
 
@@ -114,15 +112,18 @@ TEST(TableLookup, FirstPlaceThatOpensWins)
             if (c.tables & t.place)
                 p.table(t.dir, t.name);
         }
-        Environment env;
-        env.rovi = place_of(c.rovi, p.rovi);
-        env.xdg_config_home = place_of(c.xdg, p.xdg);
-        env.home = place_of(c.home, p.home);
-        env.system_dir = p.system.c_str();
+        World world;
+        world.on(2026, 1, 1).system_dir(p.system);
+        if (c.rovi != nullptr)
+            world.rovi(place_of(c.rovi, p.rovi));
+        if (c.xdg != nullptr)
+            world.xdg_config_home(place_of(c.xdg, p.xdg));
+        if (c.home != nullptr)
+            world.home(place_of(c.home, p.home));
         InDirectory in(p.cwd);
         std::vector<std::string> args = c.args;
         args.push_back("-q2026-01-10");
-        const RunResult r = run_rovi(args, on(2026, 1, 1), env);
+        const RunResult r = world.run(args);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, std::string(c.found).empty() ? "" : std::string("2026-01-10 ") + c.found + "\n");
     }
@@ -166,18 +167,16 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         c.make(p.cwd + "/rovitab");
         c.make(p.xdg + "/rovi/rovitab");
         p.table(p.system, "system");
-        Environment env;
-        env.xdg_config_home = p.xdg.c_str();
-        env.system_dir = p.system.c_str();
+        World world;
+        world.on(2026, 1, 1).xdg_config_home(p.xdg).system_dir(p.system);
         InDirectory in(p.cwd);
-        const RunResult r = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        const RunResult r = world.run({"-q2026-01-10"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "2026-01-10 system\n");
 
         // Named by ROVI, it is no table at all.
-        env.rovi = p.cwd.c_str();
-        const RunResult named = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        const RunResult named = World(world).rovi(p.cwd).run({"-q2026-01-10"});
         EXPECT_EQ(named.status, 1);
         EXPECT_EQ(named.out, "");
         EXPECT_EQ(named.err, "");
@@ -185,175 +184,37 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         // As the system's table, the last place, it leaves none.
         std::filesystem::remove(p.system + "/rovitab");
         c.make(p.system + "/rovitab");
-        env.rovi = nullptr;
-        env.xdg_config_home = nullptr;
-        const RunResult last = run_rovi({"-q2026-01-10"}, on(2026, 1, 1), env);
+        const RunResult last = World().on(2026, 1, 1).system_dir(p.system).run({"-q2026-01-10"});
         EXPECT_EQ(last.status, 1);
         EXPECT_EQ(last.out, "");
         EXPECT_EQ(last.err, "");
     }
 }
 
-// A table is read up to 16 MiB; anything after draws one diagnostic,
-// numbered as the line after the last one read.
-TEST(TableFile, ReadingStopsAfterSixteenMebibytes)
+TEST(TableLookup, PathJoinsTheDirectoryAndRovitab)
 {
-    const size_t limit = 16 * 1024 * 1024;
-    const std::string line = "# " + std::string(60, 'x') + "\n";  // 63 bytes
-    const std::string tail = "12 24 * eve n\n";
-    // A first comment line of 63 to 125 bytes makes the whole exactly 16 MiB.
-    const size_t lines = (limit - tail.size()) / line.size();
-    const size_t first = limit - tail.size() - (lines - 1) * line.size();
-    std::string text(first - 1, 'y');
-    text.front() = '#';
-    text += '\n';
-    text.reserve(limit + 16);
-    for (size_t i = 1; i < lines; ++i)
-        text += line;
-    text += tail;
-    ASSERT_EQ(text.size(), limit);
-
-    TempDir dir;
-    Environment env;
-    env.rovi = dir.path().c_str();
     struct Case {
-        const char* what;
-        std::string extra;
-        std::string err;
-    };
-    const std::string too_long = " : table too long; the rest is not read.\n";
-    const Case cases[] = {
-        {"exactly 16 MiB is read whole", "", ""},
-        {"one byte more is not read", "x", "rovitab, line " + std::to_string(lines + 2) + too_long},
-        {"nor is a whole line more", "x\n", "rovitab, line " + std::to_string(lines + 2) + too_long},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        dir.write("rovitab", text + c.extra);
-        const RunResult r = run_rovi({"-q2026-12-24"}, on(2026, 1, 1), env);
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, "2026-12-24 eve\n");
-        EXPECT_EQ(r.err, c.err);
-    }
-}
-
-// At most 100 bad lines are named in a run; the rest are counted on one line
-// at the end.  What is said of the whole table is no bad line and is said
-// as well.
-TEST(TableFile, AtMostAHundredBadLinesAreNamed)
-{
-    auto named = [](int first, int last) {
-        std::string lines;
-        for (int i = first; i <= last; ++i)
-            lines += "rovitab, line " + std::to_string(i) + " : bad month.\n";
-        return lines;
-    };
-    const std::string too_long = " : table too long; the rest is not read.\n";
-    struct Case {
-        const char* what;
-        int bad_lines;
-        bool oversize;  // the file goes on past 16 MiB
-        std::string err;
+        std::string dir;
+        bool fold;
+        std::string path;
     };
     const Case cases[] = {
-        {"99 bad lines", 99, false, named(1, 99)},
-        {"100 bad lines, all named", 100, false, named(1, 100)},
-        {"101 bad lines", 101, false, named(1, 100) + "rovitab: 1 more bad line not shown.\n"},
-        {"200 bad lines", 200, false, named(1, 100) + "rovitab: 100 more bad lines not shown.\n"},
-        // 101 bad lines and a holiday, 418 bytes, then NUL bytes up to
-        // 16 MiB, which end no line: 65,792 pieces of up to 255 bytes.
-        {"101 bad lines in a table too long", 101, true,
-         named(1, 100) + "rovitab, line " + std::to_string(101 + 1 + 65792 + 1) + too_long +
-             "rovitab: 1 more bad line not shown.\n"},
+        {"", false, "./rovitab"},
+        {"/etc/rovi", false, "/etc/rovi/rovitab"},
+        {"/etc/rovi/", false, "/etc/rovi//rovitab"},
+        {"a:", false, "a:rovitab"},
+        {"/Tab", true, "/tab/rovitab"},
+        {"/Tab", false, "/Tab/rovitab"},
     };
-    TempDir dir;
-    Environment env;
-    env.rovi = dir.path().c_str();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string text;
-        for (int i = 0; i < c.bad_lines; ++i)
-            text += "0 5\n";
-        text += "12 24 * eve n\n";
-        if (c.oversize)
-            text.resize(16 * 1024 * 1024 + 1, '\0');
-        dir.write("rovitab", text);
-        for (const char* mode : {"-q2026-12-24", "2026"}) {
-            SCOPED_TRACE(mode);
-            const RunResult r = run_rovi({mode}, on(2026, 1, 1), env);
-            EXPECT_EQ(r.status, 0);
-            EXPECT_EQ(r.err, c.err);
-        }
+        char path[64];
+        ASSERT_TRUE(table_path(TableDir{c.dir.data(), c.dir.size(), c.fold}, path, sizeof path));
+        EXPECT_EQ(std::string(path), c.path);
     }
-}
-
-// A load whose diagnostics were already reported says nothing, and does not
-// count them again.
-TEST(TableFile, AMutedLoadSaysNothing)
-{
-    TempDir dir;
-    std::string text;
-    for (int i = 0; i < 150; ++i)
-        text += "0 5\n";
-    dir.write("rovitab", text);
-    TablePlaces places;
-    places.dir_given = true;
-    places.dir = TableDir{dir.path().c_str(), dir.path().size(), false};
-    const auto memory = std::make_unique<TableMemory>();
-    const auto table = std::make_unique<RunTables>();
-    const auto holidays = std::make_unique<Holidays>();
-    std::string err;
-    ErrorStream stream;
-    stream.writer = string_writer(err);
-    TableDiagnostics diagnostics{stream};
-    const MonthWindow window{126, 1, 126, 12};
-    read_run_tables(places, *memory, diagnostics, *table);
-    load_holidays(*table, window, diagnostics, *holidays);
-    diagnostics.muted = true;
-    load_holidays(*table, window, diagnostics, *holidays);
-    report_unshown_lines(diagnostics);
-    err_flush(stream);
-    const std::vector<std::string> lines = split_lines(err);
-    ASSERT_EQ(lines.size(), 101u);
-    EXPECT_EQ(lines[99], "rovitab, line 100 : bad month.");
-    EXPECT_EQ(lines[100], "rovitab: 50 more bad lines not shown.");
-}
-
-// A UTF-8 table cut by the 16 MiB limit in the middle of a character is
-// still UTF-8; the part of the character before the limit is dropped.
-TEST(TableFile, ACharacterCutByTheLimitIsDropped)
-{
-    const size_t limit = 16 * 1024 * 1024;
-    const std::string first = "12 24 * 聖夜 n\n";
-    const std::string last = "12 25 * ";  // then 漢, whose first byte is the last one read
-    const std::string filler = "# " + std::string(60, 'x') + "\n";  // 63 bytes
-    const size_t rest = limit - 1 - first.size() - last.size();
-    const size_t fillers = rest / filler.size();
-    std::string text = first;
-    text.reserve(limit + 16);
-    // One comment line longer than the rest takes up what the others leave.
-    std::string longer(filler.size() + rest % filler.size(), 'y');
-    longer.front() = '#';
-    longer.back() = '\n';
-    text += longer;
-    for (size_t i = 1; i < fillers; ++i)
-        text += filler;
-    text += last + "漢\n";
-    ASSERT_EQ(text.size(), limit + 3);
-    ASSERT_EQ(text.substr(limit - 1, 3), "漢");
-
-    TempDir dir;
-    dir.write("rovitab", text);
-    Environment env;
-    env.rovi = dir.path().c_str();
-    env.rovi_charset = "utf-8";
-    const std::string too_long =
-        "rovitab, line " + std::to_string(1 + fillers + 1 + 1) + " : table too long; the rest is not read.\n";
-    const RunResult eve = run_rovi({"-q2026-12-24"}, on(2026, 1, 1), env);
-    EXPECT_EQ(eve.out, "2026-12-24 聖夜\n");
-    EXPECT_EQ(eve.err, too_long);
-    const RunResult cut = run_rovi({"-q2026-12-25"}, on(2026, 1, 1), env);
-    EXPECT_EQ(cut.status, 0);
-    EXPECT_EQ(cut.out, "2026-12-25\n");
-    EXPECT_EQ(cut.err, too_long);
+    // A directory too long for the buffer is refused, not overrun.
+    const std::string longest(64 - 9, 'd');  // with "/rovitab" and its zero: exactly 64
+    char path[64];
+    EXPECT_TRUE(table_path(TableDir{longest.data(), longest.size(), false}, path, sizeof path));
+    const std::string too_long = longest + "d";
+    EXPECT_FALSE(table_path(TableDir{too_long.data(), too_long.size(), false}, path, sizeof path));
 }
