@@ -65,12 +65,20 @@ TEST(Admission, EntriesAreExpandedPlacedAndMoved)
          {"90/1/1 1 "}},
         {"a Sunday on 31 March moves to 1 April", {91, 2, 91, 4}, {entry(every_year, 3, 31)}, {"91/4/1 1 "}},
         {"30 February is stored as it stands", year_1989, {entry(every_year, 2, 30)}, {"89/2/30 1 "}},
-        {"30 February 1992 falls on the Sunday 1 March and moves", {92, 1, 92, 3}, {entry(every_year, 2, 30)},
-         {"92/3/1 1 "}},
-        {"2000: 31 December moves into 2001, and then 1 January is taken",
+        // A date not in the year is on no weekday and never moves onto a real day.
+        {"30 February 1992 stays, though 1 March is a Sunday", {92, 1, 92, 3}, {entry(every_year, 2, 30)},
+         {"92/2/30 1 "}},
+        {"29 February 1989 stays, and takes no date", year_1989,
+         {entry(every_year, 2, 29), entry(every_year, 3, 1, 'a')}, {"89/2/29 1 ", "89/3/1 1 "}},
+        // A date is taken only on its own year.
+        {"2000: 31 December moves into 2001, and 1 January 2000 is not taken",
          {100, 1, 100, 12},
          {entry(every_year, 12, 31), entry(every_year, 1, 1)},
-         {"101/1/1 1 ", "100/1/2 1 "}},
+         {"101/1/1 1 ", "100/1/1 1 "}},
+        {"a year and the December before: a December entry stands in both",
+         {99, 12, 100, 12},
+         {entry(every_year, 12, 31), entry(every_year, 1, 1)},
+         {"99/12/31 1 ", "101/1/1 1 ", "100/1/1 1 "}},
         {"a specific-year month 13 inside the window's key range is stored", december_1989_to_february_1990,
          {entry(89, 13, 1, 'n')}, {"89/13/1 1 "}},
         {"an every-year month 13 in a window across the year takes the first year", december_1989_to_february_1990,
@@ -88,24 +96,24 @@ TEST(Admission, EntriesAreExpandedPlacedAndMoved)
     }
 }
 
-TEST(Admission, TableHoldsAtMostOneHundredEntries)
+// Far more entries than a real table holds are kept; past the capacity
+// they are counted, for the message that some were left out.
+TEST(Admission, TableHoldsAThousandEntriesAndCountsTheRest)
 {
     HolidayTable table;
-    for (int day = 1; day <= 8; ++day)  // 96 entries
-        add_holiday(table, table_window(year_1989), entry(every_year, every_month, static_cast<int16_t>(day), 'n'));
-    ASSERT_EQ(table.count, 96);
-    add_holiday(table, table_window(year_1989), entry(every_year, every_month, 20, 'n'));  // twelve more: four fit
-    EXPECT_EQ(table.count, 100);
-    EXPECT_EQ(describe_entry(table.entries[99]), "89/4/20 1 ");
-    add_holiday(table, table_window(year_1989), entry(89, 7, 7, 'n'));
-    EXPECT_EQ(table.count, 100);
+    for (int round = 0; round < 3; ++round) {
+        for (int day = 1; day <= 28; ++day)  // 336 entries a round
+            add_holiday(table, table_window(year_1989), entry(every_year, every_month, static_cast<int16_t>(day), 'n'));
+    }
+    EXPECT_EQ(table.count, 1000);
+    EXPECT_EQ(table.left_out, 8);
+    EXPECT_EQ(describe_entry(table.entries[999]), "89/4/28 1 ");
 }
 
-// Only December rolls into January.  A month above 12 is never shown, and
-// moved past its end it steps to the next number above 12 and stays unshown
-// (the largest stays put rather than wrap); days and months are computed
-// without 16-bit overflow.
-TEST(Admission, MovedMonthsAboveTwelveStayUnshown)
+// Only December rolls into January.  A date the calendar does not hold (a
+// month above 12, a day past its month's end) is never shown and never
+// moves; days and months are compared without 16-bit overflow.
+TEST(Admission, DatesNotInTheCalendarStayWhereTheyAre)
 {
     struct Case {
         const char* what;
@@ -116,9 +124,9 @@ TEST(Admission, MovedMonthsAboveTwelveStayUnshown)
     const Case cases[] = {
         {"31 December 1961, a Sunday, moves to 1 January 1962", {61, 11, 62, 1}, entry(61, 12, 31), "62/1/1 1 "},
         {"an every-year December moves into the next year", {61, 11, 62, 1}, entry(every_year, 12, 31), "62/1/1 1 "},
-        {"month 13 moves to month 14 of the same year", {89, 12, 90, 2}, entry(89, 13, 32767), "89/14/1 1 "},
-        {"month 20 moves to month 21", {61, 11, 62, 1}, entry(every_year, 20, 31), "61/21/1 1 "},
-        {"the largest month stays (day 37 is a Sunday)", {61, 11, 62, 1}, entry(every_year, 32767, 37), "61/32767/1 1 "},
+        {"month 13 stays", {89, 12, 90, 2}, entry(89, 13, 32767), "89/13/32767 1 "},
+        {"month 20 stays", {61, 11, 62, 1}, entry(every_year, 20, 31), "61/20/31 1 "},
+        {"the largest month stays", {61, 11, 62, 1}, entry(every_year, 32767, 37), "61/32767/37 1 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

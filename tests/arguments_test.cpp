@@ -128,11 +128,8 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
 
 TEST(Arguments, UsageGoesToStandardErrorWithStatusOne)
 {
-    // -k makes a day list of the months or of -q's date; it has none of -b's
-    // or -e's to make.
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-x"}, {"1900"}, {"m33", "12"}, {"12", "-z", "89"}, {"-kb2026-05-01+1"},
-          {"-b2026-05-01", "-k"}, {"-ke", "2026"}}) {
+         {std::vector<std::string>{"-x"}, {"1900"}, {"m33", "12"}, {"12", "-z", "89"}}) {
         const RunResult r = World().on(1989, 12, 30).run(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");

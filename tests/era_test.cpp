@@ -38,8 +38,9 @@ TEST(Era, LabelsAreTwentyBytesAndNameTheEraInForce)
         {89, 1, "1989 (平成元年) 己巳"},  {88, 12, "1988  (昭和63)  戊辰"}, {26, 11, "1926  (大正15)  丙寅"},
         {26, 12, "1926 (昭和元年) 丙寅"}, {12, 6, "1912  (明治45)  壬子"},  {12, 7, "1912 (大正元年) 壬子"},
         {0, 12, "1900  (明治33)  庚子"},  {1, 1, "1901  (明治34)  辛丑"},   {92, 1, "1992  (平成4)   壬申"},
-        {188, 1, "2088 (平成100)  戊申"}, {199, 1, "2099 (平成111)  己未"}, {200, 1, "2100 (平成112)  庚申"},
-        {84, 5, "1984  (昭和59)  甲子"},
+        {188, 1, "2088  (令和70)  戊申"}, {199, 1, "2099  (令和81)  己未"}, {200, 1, "2100  (令和82)  庚申"},
+        {84, 5, "1984  (昭和59)  甲子"},  {119, 4, "2019  (平成31)  己亥"}, {119, 5, "2019 (令和元年) 己亥"},
+        {126, 1, "2026  (令和8)   丙午"},
     };
     const EraTable eras = builtin_eras();
     for (const Case& c : cases) {
@@ -63,8 +64,10 @@ TEST(Era, DirectiveLinesAcceptedAndRefused)
         {"@era 119 5 令和", true},
         {"@ERA 119 5 令和", true},
         {"@era\t119\t5\t令和\t# comment", true},
-        {"@era 89 2 新元", true},   // the first month after January 1989
-        {"@era 89 1 新元", false},  // not after the start of Heisei
+        {"@era 130 1 新元", true},  // after 令和, which is built in
+        {"@era 89 2 新元", false},  // not after the start of 令和
+        {"@era 119 5 新元", false},  // 令和's start, but another name
+        {"@era 89 1 新元", false},
         {"@era 88 5 新元", false},
         {"@era 119 0 令和", false},
         {"@era 119 13 令和", false},
@@ -79,6 +82,34 @@ TEST(Era, DirectiveLinesAcceptedAndRefused)
         SCOPED_TRACE(c.line);
         const RunResult r = World().today(today).table(c.line + "\n").run({"-d", "1", "2099"});
         EXPECT_EQ(r.err, c.accepted ? "" : "rovitab, line 1 : bad @era.\n");
+    }
+}
+
+// 令和 is built in from May 2019: with no table, and with a table that
+// names no era, as with one that does.
+TEST(Era, ReiwaIsBuiltIn)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{"-d", "-1", "4", "2019"}, "       2019  (平成31)  己亥"},
+        {{"-d", "-1", "5", "2019"}, "       2019 (令和元年) 己亥"},
+        {{"-d", "6", "2019"}, "                              2019 (令和元年) 己亥"},  // May, June, July 2019
+        {{"-d", "2026"}, "                              2026  (令和8)   丙午"},
+        {{"-d", "2099"}, "                              2099  (令和81)  己未"},
+    };
+    for (const World& world : {World().today(today).no_table(), World().today(today).table("12 20 * 誕生日 n\n"),
+                               World().today(today).table("@era 119 5 令和\n")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.args[c.args.size() - 1]);
+            const RunResult r = world.run(c.args);
+            EXPECT_EQ(r.err, "");
+            const std::vector<std::string> lines = split_lines(r.out);
+            ASSERT_GT(lines.size(), 1u);
+            EXPECT_TRUE(same_bytes(sjis(c.line), lines[1]));
+        }
     }
 }
 

@@ -41,7 +41,8 @@ TEST(HolidayOutput, PlainModeMarkersAndLists)
          "      (27)28 29 30 31        (24)25 26 27 28 29(30) (29)30 31              "},
         {"a plain Saturday opens nothing; a holiday on the last weekday closes in the next cell", "6 29 * x n\n",
          {"-d", "7", "90"}, "      (24)25 26 27 28(29)30  (29)30 31              (26)27 28 29 30 31     "},
-        {"a holiday in the Saturday colour opens nothing", "@hol 4\n6 30 * x n\n@hol 1\n", {"-d", "7", "90"},
+        // A later @sat may take the colour of an earlier entry.
+        {"a holiday in the Saturday colour opens nothing", "6 30 * x n 5\n@sat 5\n", {"-d", "7", "90"},
          "      (24)25 26 27 28 29 30  (29)30 31              (26)27 28 29 30 31     "},
         {"30 February is listed but never shown", "2 30 * feb n\n", {"-d", "2", "89"},
          list_row("", " 2/30             feb", "")},

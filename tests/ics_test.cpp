@@ -132,8 +132,9 @@ TEST(Ics, OneEventAHolidayOfTheMonthsShown)
         EXPECT_EQ(with_prefix(lines, "DTSTART;VALUE=DATE:"), c.starts);
         EXPECT_EQ(with_prefix(lines, "BEGIN:VEVENT").size(), c.starts.size());
     }
+    // The usage, with status 2 on a command line that asks about days.
     const RunResult bad_year = World().on(2026, 5, 6).table("").run({"-e", "2100"});
-    EXPECT_EQ(bad_year.status, 1);
+    EXPECT_EQ(bad_year.status, 2);
     EXPECT_EQ(bad_year.out, "");
 }
 

@@ -101,7 +101,8 @@ TEST(JapanDirective, KeywordValueAndRepeats)
         {"@japan\t\n", "", true},
         {"@japan 3\n", "rovitab, line 1 : bad @japan.\n", false},
         {"@japan x y\n", "rovitab, line 1 : bad @japan.\n", false},
-        {"@japan\n@japan\n", "rovitab, line 2 : bad @japan.\n", true},
+        // Japan's days are added once a run: a second @japan adds nothing.
+        {"@japan\n@japan\n", "", true},
         {"@japan 3\n@japan\n", "rovitab, line 1 : bad @japan.\n", true},
         // Other keywords are what they always were: colour directives of
         // no known colour.
@@ -121,7 +122,7 @@ TEST(JapanDirective, KeywordValueAndRepeats)
 }
 
 // The entries take the holiday colour in force at the line, and count
-// toward the table's 100 entries like any others.
+// toward the 100 entries the calendar shows like any others.
 TEST(JapanDirective, ColourInForceAndTheHundredEntries)
 {
     World world;
@@ -131,13 +132,16 @@ TEST(JapanDirective, ColourInForceAndTheHundredEntries)
     EXPECT_NE(colour.out.find("\x1b[32;7m 5/20\x1b[m            mine"), std::string::npos);
 
     // 99 entries of one's own (33 every-month lines over three months) leave
-    // room for one day off of Japan's.
+    // room for one day off of Japan's in the calendar; every line is read
+    // all the same, and the day list shows the rest.
     std::string full;
     for (int i = 1; i <= 33; ++i)
         full += "* " + std::to_string(i < 29 ? i : 28) + " * d" + std::to_string(i) + " n\n";
     world.table_bytes(full + "@japan\nx\n");
     const RunResult r = world.run({"-d", "5", "2026"});
-    EXPECT_EQ(r.err, "");  // the table is full before the bad line
+    EXPECT_EQ(r.err, "rovitab, line 35 : bad month.\n"
+                     "rovitab: more than 100 holidays in the months shown; the rest are left out.\n");
     EXPECT_NE(r.out.find(sjis("昭和の日")), std::string::npos);  // 29 April, the first in date order
     EXPECT_EQ(r.out.find(sjis("憲法記念日")), std::string::npos);
+    EXPECT_NE(world.run({"-dk", "5", "2026"}).out.find(sjis("憲法記念日")), std::string::npos);
 }

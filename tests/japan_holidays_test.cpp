@@ -467,7 +467,8 @@ TEST(JapanHolidays, ReaderAdmitsEveryExpandedLineWithoutADiagnostic)
         const Holidays holidays = read_table_text(text, window, diagnostics);
         const HolidayTable& table = holidays.table;
         ASSERT_EQ(diagnostics, "") << year;
-        EXPECT_EQ(holidays.eras.count, builtin_eras().count + 1) << year;
+        // Its @era line names 令和, which is built in: the eras stay as they were.
+        EXPECT_EQ(holidays.eras.count, builtin_eras().count) << year;
 
         const std::vector<Off> expected = days_off(year);
         ASSERT_EQ(static_cast<size_t>(table.count), expected.size()) << year;
@@ -640,10 +641,10 @@ TEST(JapanHolidays, Year2026IsHeadedByReiwa8)
     EXPECT_TRUE(same_bytes(header, lines[1]));
     EXPECT_EQ(lines[2], "\x1b[m");
 
-    // The era comes from the table: without it, rovi knows no era after 平成.
+    // 令和 is built in: without a table the header is the same.
     const RunResult bare = World().on(2026, 1, 1).no_table().run({"2026"});
     ASSERT_GE(split_lines(bare.out).size(), 2u);
-    EXPECT_NE(split_lines(bare.out)[1].find(sjis("平成38")), std::string::npos);
+    EXPECT_TRUE(same_bytes(header, split_lines(bare.out)[1]));
 }
 
 // Every year shows exactly its days off, with their names, and nothing

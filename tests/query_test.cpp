@@ -36,7 +36,6 @@ TEST(Query, AnswersForTheTablesDaysOff)
          "2026-05-05 こどもの日\n", ""},
         {"table diagnostics still go to standard error", {"-q2026-05-05"}, "@japan\nx\n", 0, "2026-05-05 こどもの日\n",
          "rovitab, line 2 : bad month.\n"},
-        {"no table: no day off", {"-q2026-05-05"}, nullptr, 1, "", ""},
         {"a month that does not exist", {"-q2026-13-01"}, japan, 2, "", message},
         {"a day that does not exist", {"-q2026-02-30"}, japan, 2, "", message},
         {"29 February of a leap year exists", {"-q2024-02-29"}, "2 29 124 leap\n", 0, "2024-02-29 leap\n", ""},
@@ -60,6 +59,12 @@ TEST(Query, AnswersForTheTablesDaysOff)
         EXPECT_TRUE(same_bytes(sjis(c.out), r.out));
         EXPECT_EQ(r.err, c.err);
     }
+    // No table: no answer, and why.
+    World none;
+    const RunResult without = none.on(2026, 1, 1).no_table().run({"-q2026-05-05"});
+    EXPECT_EQ(without.status, 2);
+    EXPECT_EQ(without.out, "");
+    EXPECT_EQ(without.err, "rovi: " + none.table_dir() + "/rovitab: No such file or directory\n");
     // -q alone on a day outside the range has no day to ask about.
     const RunResult late = World().on(2100, 1, 1).no_table().run({"-q"});
     EXPECT_EQ(late.status, 2);

@@ -3,6 +3,7 @@
 // path made of a directory.
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -61,25 +62,38 @@ struct LookupCase {
     const char* rovi;  // the ROVI variable: nullptr unset, "@" the rovi place
     const char* xdg;   // XDG_CONFIG_HOME: nullptr unset, "@" the xdg place
     const char* home;  // HOME: nullptr unset, "@" the home place
-    const char* found;  // the name of the table read, or "" for none
+    const char* found;  // the names of the tables read, in order, or "" for none
 };
+
+std::vector<std::string> split_words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
 
 // A variable's value as a case gives it: "@" stands for the place.
 std::string place_of(const char* value, const std::string& place) { return std::string(value) == "@" ? place : value; }
 
 }  // namespace
 
-TEST(TableLookup, FirstPlaceThatOpensWins)
+// The first place that holds a table names the one table read, but for the
+// user's own, which is read after the system's when both are there.
+TEST(TableLookup, WhichPlacesAreRead)
 {
     const unsigned all = cwd | home | xdg | system_dir | rovi_dir;
     const LookupCase cases[] = {
         {"the current directory comes first", all, {}, nullptr, "@", "@", "cwd"},
-        {"then XDG_CONFIG_HOME/rovi", all & ~cwd, {}, nullptr, "@", "@", "xdg"},
+        {"then XDG_CONFIG_HOME/rovi, after the system's", all & ~cwd, {}, nullptr, "@", "@", "system xdg"},
         {"an XDG_CONFIG_HOME without a table leaves HOME's unread", home | system_dir, {}, nullptr, "@", "@",
          "system"},
-        {"without XDG_CONFIG_HOME, HOME/.config/rovi", home | system_dir, {}, nullptr, nullptr, "@", "home"},
-        {"an empty XDG_CONFIG_HOME counts as unset", home | xdg | system_dir, {}, nullptr, "", "@", "home"},
-        {"a relative XDG_CONFIG_HOME counts as unset", home | xdg | system_dir, {}, nullptr, "xdg", "@", "home"},
+        {"without XDG_CONFIG_HOME, HOME/.config/rovi", home | system_dir, {}, nullptr, nullptr, "@", "system home"},
+        {"an empty XDG_CONFIG_HOME counts as unset", home | xdg | system_dir, {}, nullptr, "", "@", "system home"},
+        {"a relative XDG_CONFIG_HOME counts as unset", home | xdg | system_dir, {}, nullptr, "xdg", "@",
+         "system home"},
+        {"the user's own alone without the system's", home, {}, nullptr, nullptr, "@", "home"},
         {"then the system's table", system_dir, {}, nullptr, "@", "@", "system"},
         {"without HOME or XDG_CONFIG_HOME, the system's table", home | system_dir, {}, nullptr, nullptr, nullptr,
          "system"},
@@ -124,8 +138,13 @@ TEST(TableLookup, FirstPlaceThatOpensWins)
         std::vector<std::string> args = c.args;
         args.push_back("-q2026-01-10");
         const RunResult r = world.run(args);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out, std::string(c.found).empty() ? "" : std::string("2026-01-10 ") + c.found + "\n");
+        std::string expected;
+        for (const std::string& name : split_words(c.found))
+            expected += "2026-01-10 " + name + "\n";
+        EXPECT_EQ(r.out, expected);
+        // With no table -q gives no answer, and says why.
+        EXPECT_EQ(r.status, expected.empty() ? 2 : 0);
+        EXPECT_EQ(r.err.empty(), !expected.empty()) << r.err;
     }
 }
 
@@ -175,19 +194,22 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.out, "2026-01-10 system\n");
 
-        // Named by ROVI, it is no table at all.
+        // Named by ROVI, it is no table at all, and -q says so.
         const RunResult named = World(world).rovi(p.cwd).run({"-q2026-01-10"});
-        EXPECT_EQ(named.status, 1);
+        EXPECT_EQ(named.status, 2);
         EXPECT_EQ(named.out, "");
-        EXPECT_EQ(named.err, "");
+        const std::string reason = std::string(c.what) == "a dangling link" ? "No such file or directory"
+                                                                            : "not a regular file";
+        EXPECT_EQ(named.err, "rovi: " + p.cwd + "/rovitab: " + reason + "\n");
+        EXPECT_EQ(World(world).rovi(p.cwd).run({"1", "2026"}).status, 0);
 
         // As the system's table, the last place, it leaves none.
         std::filesystem::remove(p.system + "/rovitab");
         c.make(p.system + "/rovitab");
         const RunResult last = World().on(2026, 1, 1).system_dir(p.system).run({"-q2026-01-10"});
-        EXPECT_EQ(last.status, 1);
+        EXPECT_EQ(last.status, 2);
         EXPECT_EQ(last.out, "");
-        EXPECT_EQ(last.err, "");
+        EXPECT_EQ(last.err, "rovi: no holiday table found\n");
     }
 }
 

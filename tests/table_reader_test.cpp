@@ -91,7 +91,9 @@ TEST(TableReader, EachLineGivesItsEntryOrDiagnostic)
         {"5 00009 89", "", {"89/5/9 1 "}},
         {"5 +9 89", "", {"89/5/9 1 "}},
         {"5 $x 89", "", {"89/5/31 1 "}},  // "$" and "*" count by their first byte
-        {"5 5 1989 name", "", {}},  // year 1989 counts from 1900: never on display
+        {"5 5 1989 name", "", {"89/5/5 1 name"}},  // 1901-2099 is the Western year
+        {"5 5 2089 name", "", {}},
+        {"5 5 1900 name", "", {}},  // counted from 1900, the year 3800
         {"5 5 0 name", "bad year", {}},
         {"5 5 89 name", "", {"89/5/5 1 name"}},
         {sjis("1 1 * 元日 # comment"), "", {"89/1/2 1 " + sjis("元日")}},
@@ -141,8 +143,12 @@ TEST(TableReader, DirectivesSetTheColoursOfTheLinesAfterThem)
         {"@", "rovitab, line 1 : bad @colour.\n", 1, 1, 4},
         {"@sat 1", "rovitab, line 1 : @sat must not be same as @sun or @hol.\n", 1, 1, 4},
         {"@sun 2\n@sat 1", "rovitab, line 2 : @sat must not be same as @sun or @hol.\n", 2, 1, 4},
-        {"@sun 4\n@hol 4", "", 4, 4, 4},
-        {"@mark\n@sun 2\n@off", "", 2, 1, 4},  // marking leaves the colours alone  // @sun and @hol may equal the Saturday colour
+        // Saturdays are told apart by colour alone: no two may share it.
+        {"@sun 4\n@hol 4", "rovitab, line 1 : @sun must not be same as @sat.\nrovitab, line 2 : @hol must not be same as @sat.\n",
+         1, 1, 4},
+        {"@sat 5\n@sun 5", "rovitab, line 2 : @sun must not be same as @sat.\n", 1, 1, 5},
+        {"@sat 3\n@sun 4\n@hol 4", "", 4, 4, 3},
+        {"@mark\n@sun 2\n@off", "", 2, 1, 4},  // marking leaves the colours alone
         {"@sat 5\n6 6 * x s 5\n6 7 * y s 4", "rovitab, line 2 : bad colour.\n", 1, 1, 5},
     };
     for (const DirectiveCase& c : cases) {
@@ -194,15 +200,17 @@ TEST(TableReader, TextModeAndLongLines)
     }
 }
 
-TEST(TableReader, StopsReadingAtOneHundredEntries)
+// Every line is read and checked, however many entries the table holds.
+TEST(TableReader, ReadsEveryLinePastAHundredEntries)
 {
     std::string text;
     for (int i = 1; i <= 100; ++i)
         text += "1 " + std::to_string(i % 28 + 1) + " 89 e" + std::to_string(i) + " n\n";
     text += "x\n1 1 89 late n\n";
     const Read r = read(text, year_1989);
-    EXPECT_EQ(r.entries.size(), 100u);
-    EXPECT_EQ(r.err, "");  // the lines after the 100th entry are not read at all
+    EXPECT_EQ(r.entries.size(), 101u);
+    EXPECT_EQ(r.entries.back(), "89/1/1 1 late");
+    EXPECT_EQ(r.err, "rovitab, line 101 : bad month.\n");
 }
 
 TEST(TableReader, LinesPastLongRunsOfBytesKeepTheirNumbers)
