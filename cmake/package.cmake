@@ -11,8 +11,12 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "rovi prints three months side by side, or a whole year, under a header\n"
   "naming the Western year, the Japanese era year and the kanshi.  Sundays,\n"
   "Saturdays and holidays are coloured and today blinks.  The holidays come\n"
-  "from a plain-text table; a table of Japan's days off, 1901 to 2099,\n"
-  "is included.  Output is Shift-JIS, or UTF-8 with ROVI_CHARSET=utf-8.")
+  "from plain-text tables: the system table brings in Japan's days off,\n"
+  "1901 to 2099, which rovi works out itself, and a table of one's own\n"
+  "adds to them.  rovi -q tells a script whether a day is a day off, -b\n"
+  "finds business days and -e writes the holidays as iCalendar.  The\n"
+  "locale decides the output: UTF-8 in a UTF-8 locale, else Shift-JIS;\n"
+  "ROVI_CHARSET overrides it.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_INSTALL_CMAKE_PROJECTS
   "${PROJECT_BINARY_DIR};rovi;Unspecified;/"

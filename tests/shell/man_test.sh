@@ -88,10 +88,11 @@ cases=(
     'bad @colour|1|sjis|@sun'
     'bad @colour|1|sjis|@foo'
     '@sat must not be same as @sun or @hol|1|sjis|@sat 1'
+    '@sun must not be same as @sat|1|sjis|@sun 4'
+    '@hol must not be same as @sat|2|sjis|@sat 2\n@hol 2'
     'bad @era|1|sjis|@era 89 1 令和'
     'bad @era|1|sjis|@era 119 13 令和'
     'bad @japan|1|sjis|@japan 2026'
-    'bad @japan|2|sjis|@japan\n@Japan'
     'bad @mark|1|sjis|@mark x'
     'bad @off|1|sjis|@off 1'
     'bad month|1|sjis|0 5'
@@ -138,12 +139,15 @@ fi
 # vary in italics): each as rovi prints it, and no other.  A form reads as a
 # pattern with its quoted parts as they stand and N, PATH and REASON as what
 # fills them.
-mkdir -p "$work/many" "$work/mem"
+mkdir -p "$work/many" "$work/mem" "$work/full"
 printf '0 0\n%.0s' $(seq 200) >"$work/many/rovitab"
 ln -s /proc/self/mem "$work/mem/rovitab"  # a regular file whose reading fails
+printf '5 1 * x n\n%.0s' $(seq 101) >"$work/full/rovitab"  # more than a calendar shows
 ROVI="$work/many" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 printed_forms=("$(tail -1 "$work/err")")
 ROVI="$work/mem" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
+printed_forms+=("$(cat "$work/err")")
+ROVI="$work/full" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 printed_forms+=("$(cat "$work/err")")
 documented_forms=$(sed -n '/^\.SS Diagnostics/,/^\.S[SH] [^D]/p' "$page" | grep -A1 '^\.TP' | sed -n 's/^\.BI //p')
 [ "$(wc -l <<<"$documented_forms")" -eq ${#printed_forms[@]} ] ||
