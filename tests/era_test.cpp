@@ -65,6 +65,7 @@ TEST(Era, DirectiveLinesAcceptedAndRefused)
         {"@ERA 119 5 令和", true},
         {"@era\t119\t5\t令和\t# comment", true},
         {"@era 130 1 新元", true},  // after 令和, which is built in
+        {"@era 2030 1 新元", true},  // a Western year, as in an entry line
         {"@era 89 2 新元", false},  // not after the start of 令和
         {"@era 119 5 新元", false},  // 令和's start, but another name
         {"@era 89 1 新元", false},
@@ -124,6 +125,7 @@ TEST(Era, LabelsOverEachBoundary)
 {
     const std::string reiwa = sjis("@era 119 5 令和\n");
     const std::string two = sjis("@era 119 5 令和\n@ERA 150 1 天山\n");  // 天山 has trail bytes "V" and "R"
+    const std::string western = sjis("@era 2050 1 天山\n");
     struct Case {
         const std::string* table;
         int year, month;
@@ -135,6 +137,7 @@ TEST(Era, LabelsOverEachBoundary)
         {&reiwa, 126, 1, "2026  (令和8)   丙午"},  {&reiwa, 128, 1, "2028  (令和10)  戊申"},
         {&reiwa, 199, 1, "2099  (令和81)  己未"},  {&two, 149, 12, "2049  (令和31)  己巳"},
         {&two, 150, 1, "2050 (天山元年) 庚午"},     {&two, 199, 1, "2099  (天山50)  己未"},
+        {&western, 149, 12, "2049  (令和31)  己巳"}, {&western, 150, 1, "2050 (天山元年) 庚午"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.year) + "/" + std::to_string(c.month));

@@ -76,6 +76,10 @@ TEST(MarkedDays, NeverDrawnAsDaysOff)
     EXPECT_NE(colour.find("\x1b[m19 \x1b[32m20\x1b[m \x1b[34m21"), std::string::npos) << visible(colour);
     EXPECT_NE(colour.find("\x1b[32;7m12/25\x1b[m            xmas"), std::string::npos) << visible(colour);
 
+    // A day off stays red with a marked day on it.
+    const std::string both = World().table("@japan\n@mark\n5 6 * m n\n").run({"5", "2026"}).out;
+    EXPECT_NE(both.find("\x1b[31m 6\x1b[m"), std::string::npos) << visible(both);
+
     const std::string named = World().table("@mark\n12 25 * xmas n 5\n").run({"12", "2026"}).out;
     EXPECT_NE(named.find("\x1b[35;7m12/25\x1b[m"), std::string::npos);
     const std::string green_saturdays = World().table("@sat 2\n@mark\n12 25 * xmas n\n").run({"12", "2026"}).out;

@@ -127,3 +127,26 @@ TEST(MovedDates, LinesAfterTheHundredthEntryAreChecked)
     EXPECT_EQ(r.err, "rovitab, line 13 : bad month.\n"
                      "rovitab: more than 100 holidays in the months shown; the rest are left out.\n");
 }
+
+// A year of many entries: -e writes every one of them, and -q says when a
+// date's months hold more than the table keeps.
+TEST(MovedDates, ManyEntriesAreWrittenOrSaidToBeLeftOut)
+{
+    std::string days;
+    for (int day = 1; day <= 28; ++day)
+        days += "* " + std::to_string(day) + " * 祝日" + std::to_string(day) + " n\n";
+    const RunResult e = World().on(2026, 1, 1).table(days).run({"-e", "2026"});
+    EXPECT_EQ(e.status, 0);
+    EXPECT_EQ(e.err, "");
+    size_t events = 0;
+    for (size_t at = 0; (at = e.out.find("BEGIN:VEVENT", at)) != std::string::npos; ++at)
+        ++events;
+    EXPECT_EQ(events, 28u * 12);
+
+    std::string crowded;
+    for (int i = 0; i < 400; ++i)
+        crowded += "* 5 * d" + std::to_string(i) + " n\n";
+    const RunResult q = World().on(2026, 1, 1).table(crowded).run({"-q2026-05-05"});
+    EXPECT_EQ(q.status, 0);
+    EXPECT_EQ(q.err, "rovitab: more than 1000 holidays in the months shown; the rest are left out.\n");
+}

@@ -61,7 +61,7 @@ TEST(PersonalTable, ItsDaysMeetJapansAsLaterLines)
     EXPECT_EQ(t.world().run({"-q2026-11-03"}).out, sjis("2026-11-03 文化の日\n"));
 }
 
-// A table begun as the system's is (as examples/rovitab is) adds nothing
+// A table begun as the system's is (as tables copied from it once were) adds nothing
 // twice: Japan's days are added once a run, and an era already held is
 // taken without a word.
 TEST(PersonalTable, BegunAsTheSystemTableAddsNothingTwice)

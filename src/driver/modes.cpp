@@ -58,18 +58,6 @@ TableStatus load_table(const Settings& s, RunBuffers& b, TableDiagnostics& d)
     return load_holidays(b.tables, s.view.window, d, b.holidays);
 }
 
-// Once, after the table's diagnostics: that the months hold more entries
-// than are shown, `shown` being how many are.
-void report_left_out(ErrorStream& err, long long held, int shown)
-{
-    if (held <= shown)
-        return;
-    char text[96];
-    const int n = std::snprintf(text, sizeof text,
-                                "rovitab: more than %d holidays in the months shown; the rest are left out.\n", shown);
-    err_put(err, text, static_cast<size_t>(n));
-}
-
 // How many entries the months of the run's holidays hold, those left out
 // of the table among them.
 long long entries_held(const Holidays& h) { return h.table.count + h.table.left_out; }
@@ -85,6 +73,7 @@ int day_off_status(const Settings& s, const RunBuffers& b, TableStatus table)
 int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
+    report_left_out(d, entries_held(b.holidays), HolidayTable::capacity);
     print_day_entries(b.out, b.holidays, s.day);
     return day_off_status(s, b, table);
 }
@@ -93,6 +82,7 @@ int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int answer_query_day_line(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
+    report_left_out(d, entries_held(b.holidays), HolidayTable::capacity);
     print_day_line(b.out, s.display, b.holidays, s.day);
     return day_off_status(s, b, table);
 }
@@ -123,7 +113,7 @@ int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    report_left_out(b.err, entries_held(b.holidays), HolidayTable::capacity);
+    report_left_out(d, entries_held(b.holidays), HolidayTable::capacity);
     print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION);
     return answer_status(table, true);
 }
@@ -131,7 +121,7 @@ int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
-    report_left_out(b.err, entries_held(b.holidays), HolidayTable::capacity);
+    report_left_out(d, entries_held(b.holidays), HolidayTable::capacity);
     print_day_list(b.out, s.display, s.view, b.holidays);
     return 0;
 }
@@ -141,7 +131,7 @@ int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_calendar(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
-    report_left_out(b.err, entries_held(b.holidays), calendar_entries);
+    report_left_out(d, entries_held(b.holidays), calendar_entries);
     print_calendar(b.out, s.display, s.view, b.holidays);
     return 0;
 }

@@ -49,7 +49,8 @@ const char help_text[] = ROVI_USAGE_HEAD
     "  XDG_CONFIG_HOME, HOME\n"
     "                 where your own table is\n"
     "\n"
-    "The table is DIR/rovitab when -p or ROVI names DIR, and nothing else.\n"
-    "Otherwise it is the first found of ./rovitab, your own table\n"
-    "($XDG_CONFIG_HOME/rovi/rovitab, or ~/.config/rovi/rovitab) and the\n"
-    "system's (rovi --version names the one a run reads).  man rovi tells more.\n";
+    "The table is DIR/rovitab when -p or ROVI names DIR, and nothing else;\n"
+    "otherwise ./rovitab alone when there is one.  Else the system's table is\n"
+    "read and then your own ($XDG_CONFIG_HOME/rovi/rovitab, or\n"
+    "~/.config/rovi/rovitab), whichever are there; rovi --version names the\n"
+    "tables a run reads.  man rovi tells more.\n";

@@ -128,6 +128,10 @@ bool table_day_off(void* context, const Date& day)
         load_holidays(t.tables, three_months_around(month), t.any_loaded ? quiet : t.diagnostics, t.holidays);
         t.loaded = month;
         t.any_loaded = true;
+        if (t.holidays.table.left_out > 0 && !t.told_left_out) {
+            report_left_out(t.diagnostics, t.holidays.table.count + t.holidays.table.left_out, HolidayTable::capacity);
+            t.told_left_out = true;
+        }
     }
     return holds_day_off(t.holidays.table, day.year, day.month, day.day);
 }

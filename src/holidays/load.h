@@ -68,6 +68,7 @@ struct TableDaysOff {
     Holidays& holidays;
     YearMonth loaded{0, 0};
     bool any_loaded = false;
+    bool told_left_out = false;  // that some month held more entries than the table keeps
 };
 
 // For a DaysOff (calendar/business.h): `context` is a TableDaysOff.

@@ -49,7 +49,9 @@ void era_directive(Reading& r, const char* lowered, const char* original, const 
 {
     const char* p = rest;
     size_t n = next_token(p);
-    const int year = n ? read_number(p) : 0;
+    int year = n ? read_number(p) : 0;
+    if (year_in_range(year - 1900))  // a Western year, as in an entry line
+        year -= 1900;
     p += n;
     n = n ? next_token(p) : 0;
     const int month = n ? read_number(p) : 0;
@@ -222,6 +224,16 @@ void report_unshown_lines(TableDiagnostics& d)
     if (n > 0)
         err_put(d.err, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
     d.unshown = 0;
+}
+
+void report_left_out(TableDiagnostics& d, long long held, int shown)
+{
+    if (held <= shown)
+        return;
+    char text[96];
+    const int n = std::snprintf(text, sizeof text,
+                                "rovitab: more than %d holidays in the months shown; the rest are left out.\n", shown);
+    err_put(d.err, text, static_cast<size_t>(n));
 }
 
 void begin_holidays(Holidays& out)

@@ -72,8 +72,11 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
         if (e.year != month.year || e.month != month.month)
             continue;
         if (e.day >= 1 && e.day <= length) {
+            // A marked day never colours over a day off, so that a day
+            // off never looks like a marked day.
             Cell& c = cells[first_weekday + e.day - 1];
-            c.colour = static_cast<int8_t>(e.colour);
+            if (e.day_off || !c.holds_day_off)
+                c.colour = static_cast<int8_t>(e.colour);
             c.holds_entry = true;
             c.holds_day_off = c.holds_day_off || e.day_off;
         }

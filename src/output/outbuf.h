@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-// The capacity holds the largest calendar rovi can print (a year with 100
-// listed holidays takes under 30 KiB); past it bytes are dropped and
-// `overflow` is set rather than written out of bounds.
+// The capacity holds the largest output rovi can print: the events of a
+// table's 1000 entries, some 350 bytes each, take the most.  Past it bytes
+// are dropped and `overflow` is set rather than written out of bounds.
+// Only the part a run writes is ever touched.
 struct OutBuf {
-    static constexpr size_t capacity = 64 * 1024;
+    static constexpr size_t capacity = 512 * 1024;
     char data[capacity];
     size_t length = 0;
     bool overflow = false;

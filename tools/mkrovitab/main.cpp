@@ -27,8 +27,8 @@ constexpr const char* header[] = {
     "# its date (kind n).",
     "#",
     "# Do not add days of your own here: regenerating rewrites the whole file.",
-    "# Keep them in a table of your own that starts with the line @japan, which",
-    "# gives these same days, and put yours after it.",
+    "# Keep them in ~/.config/rovi/rovitab, which rovi reads after the system",
+    "# table and its @japan line, which gives these same days.",
 };
 
 // The current era; the ones before it are built into rovi.
