@@ -184,7 +184,10 @@ TEST(BusinessDays, TheWalkGoesOverWeekendsAndTheDaysOffItIsTold)
         SCOPED_TRACE(c.what);
         FakeDaysOff fake{c.off, {}};
         Date day;
-        const bool found = find_business_day(BusinessRequest{c.from, c.count}, DaysOff{fake_day_off, &fake}, day);
+        BusinessRequest request;
+        request.from = c.from;
+        request.count = c.count;
+        const bool found = find_business_day(request, DaysOff{fake_day_off, &fake}, day);
         EXPECT_EQ(found, c.found);
         if (c.found) {
             EXPECT_TRUE(day == c.day) << day.year << "/" << day.month << "/" << day.day;
