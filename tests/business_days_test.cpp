@@ -33,7 +33,7 @@ RunResult run_with_table(const std::vector<std::string>& args, const char* table
     if (table != nullptr)
         world.table(table);
     else
-        world.table_dir();  // a directory that holds no table
+        world.no_table();
     return world.run(args);
 }
 
@@ -65,8 +65,8 @@ TEST(BusinessDays, CountedFromADate)
         {"the last day of the range", {"-b2099-12-31+0"}, "@japan\n", 0, "2099-12-31\n", ""},
         {"to the last day", {"-b2099-12-30+1"}, "@japan\n", 0, "2099-12-31\n", ""},
         // 366 business days without days off are 73 weeks and a day.
-        {"the most days forward", {"-b2026-01-05+366"}, nullptr, 0, "2027-06-01\n", ""},
-        {"the most days back", {"-b2027-06-01-366"}, nullptr, 0, "2026-01-05\n", ""},
+        {"the most days forward", {"-b2026-01-05+366"}, "", 0, "2027-06-01\n", ""},
+        {"the most days back", {"-b2027-06-01-366"}, "", 0, "2026-01-05\n", ""},
         {"past the first day", {"-b1901-01-01-1"}, "@japan\n", 2, "", past_range},
         {"past the last day", {"-b2099-12-31+1"}, "@japan\n", 2, "", past_range},
         {"past it with no count", {"-b2099-12-31"}, "12 31 199 last\n", 2, "", past_range},

@@ -7,26 +7,16 @@
 
 #include "support.h"
 
-namespace {
-
-const std::string system_table_dir = std::string(ROVI_TEST_DIR) + "/../data";
-
-RunResult days(const std::vector<std::string>& args, const Environment& env, const Date& today = on(2026, 5, 6))
-{
-    return run_rovi(args, today, env);
-}
-
-}  // namespace
-
 // The month of Golden Week 2026, with today (6 May) blinking, byte for byte.
 TEST(DayList, MonthLineByLineInColourAndPlain)
 {
-    const Environment env = table_at(system_table_dir);
-    const RunResult colour = days({"-k", "5", "2026"}, env);
+    World world;
+    world.on(2026, 5, 6).system_table();
+    const RunResult colour = world.run({"-k", "5", "2026"});
     EXPECT_EQ(colour.status, 0);
     EXPECT_EQ(colour.err, "");
     EXPECT_TRUE(matches_golden("days-5-2026.out", colour.out));
-    const RunResult plain = days({"-dk", "5", "2026"}, env);
+    const RunResult plain = world.run({"-dk", "5", "2026"});
     EXPECT_EQ(plain.status, 0);
     EXPECT_TRUE(matches_golden("plain-days-5-2026.out", plain.out));
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
@@ -46,13 +36,14 @@ TEST(DayList, MonthLineByLineInColourAndPlain)
 
 TEST(DayList, AYearIsEveryDayOfIt)
 {
-    const Environment env = table_at("/nonexistent");
+    World world;
+    world.on(2026, 5, 6).no_table();
     const struct {
         const char* year;
         size_t lines;
     } cases[] = {{"2026", 365}, {"2024", 366}, {"1901", 365}, {"2099", 365}, {"2000", 366}};
     for (const auto& c : cases) {
-        const RunResult r = days({"-dk", c.year}, env);
+        const RunResult r = world.run({"-dk", c.year});
         EXPECT_EQ(r.status, 0) << c.year;
         const std::vector<std::string> lines = split_lines(r.out);
         ASSERT_EQ(lines.size(), c.lines) << c.year;
@@ -60,7 +51,7 @@ TEST(DayList, AYearIsEveryDayOfIt)
         EXPECT_EQ(lines.back().substr(0, 10), std::string(c.year) + "-12-31");
     }
     // With no argument, today's month.
-    const RunResult today = days({"-dk"}, env, on(2024, 2, 10));
+    const RunResult today = World(world).on(2024, 2, 10).run({"-dk"});
     const std::vector<std::string> february = split_lines(today.out);
     ASSERT_EQ(february.size(), 29u);
     EXPECT_EQ(february.back().substr(0, 10), "2024-02-29");
@@ -70,19 +61,20 @@ TEST(DayList, AYearIsEveryDayOfIt)
 // make the line longer, never cut.
 TEST(DayList, LinesFitEightyColumnsWithTwoLongNames)
 {
-    const Environment none = table_at("/nonexistent");
+    World none;
+    none.on(2026, 5, 6).no_table();
     size_t most = 0;
     for (int year = 1901; year <= 2099; ++year)
-        most = std::max(most, widest(days({"-dk", std::to_string(year)}, none).out));
+        most = std::max(most, widest(none.run({"-dk", std::to_string(year)}).out));
     EXPECT_LE(most + 2 * (1 + 16), 80u);
 
     // 2026-05-02 names 八十八夜, among the widest named days.
     const std::string name = sjis("八文字の長い名前");
     ASSERT_EQ(name.size(), 16u);
-    TempDir dir;
-    dir.write("rovitab", "5 2 126 " + name + " n\n5 2 126 " + name + " n\n5 3 126 " + name + " n\n5 3 126 " + name +
-                             " n\n5 3 126 third" + name.substr(5) + " n\n");
-    const RunResult r = days({"-dk", "5", "2026"}, table_at(dir.path()));
+    World world;
+    world.on(2026, 5, 6).table_bytes("5 2 126 " + name + " n\n5 2 126 " + name + " n\n5 3 126 " + name + " n\n5 3 126 " +
+                                     name + " n\n5 3 126 third" + name.substr(5) + " n\n");
+    const RunResult r = world.run({"-dk", "5", "2026"});
     const std::vector<std::string> lines = split_lines(r.out);
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_LE(lines[1].size(), 80u) << utf8_from_sjis(lines[1]);
@@ -96,10 +88,11 @@ TEST(DayList, LinesFitEightyColumnsWithTwoLongNames)
 // adds nothing, and the names come in table order, control bytes as "?".
 TEST(DayList, DaysCarryTheEntriesTheGridShows)
 {
-    TempDir dir;
     // 30 April 2023 is a Sunday: kind s moves it to 1 May.
-    dir.write("rovitab", "4 30 123 moved\n5 10 123\n5 10 123 b n\n5 10 123 a\x1b]x n\n");
-    const RunResult r = days({"-dk", "5", "2023"}, table_at(dir.path()));
+    const RunResult r = World()
+                            .on(2026, 5, 6)
+                            .table_bytes("4 30 123 moved\n5 10 123\n5 10 123 b n\n5 10 123 a\x1b]x n\n")
+                            .run({"-dk", "5", "2023"});
     const std::vector<std::string> lines = split_lines(r.out);
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_EQ(lines[0].substr(lines[0].size() - 6), " moved");
@@ -108,34 +101,34 @@ TEST(DayList, DaysCarryTheEntriesTheGridShows)
 
 TEST(DayList, OtherOptionsChangeNothingAndPlainMeansNoEscapes)
 {
-    const Environment env = table_at(system_table_dir);
-    const RunResult reference = days({"-k", "10", "2026"}, env);
+    World world;
+    world.on(2026, 5, 6).system_table();
+    const RunResult reference = world.run({"-k", "10", "2026"});
     for (const std::vector<std::string>& args : {std::vector<std::string>{"-k1", "10", "2026"}, {"-ksi", "10", "2026"},
                                                   {"10", "-s", "-k", "-1", "2026"}}) {
-        const RunResult r = days(args, env);
+        const RunResult r = world.run(args);
         EXPECT_TRUE(same_bytes(reference.out, r.out)) << args[0];
     }
-    Environment no_color = env;
-    no_color.no_color = "1";
-    const RunResult plain = days({"-k", "10", "2026"}, no_color);
-    EXPECT_TRUE(same_bytes(days({"-dk", "10", "2026"}, env).out, plain.out));
+    const RunResult plain = World(world).no_color("1").run({"-k", "10", "2026"});
+    EXPECT_TRUE(same_bytes(world.run({"-dk", "10", "2026"}).out, plain.out));
     EXPECT_EQ(plain.out.find('\x1b'), std::string::npos);
 }
 
 TEST(DayList, FollowsTheOutputCharset)
 {
-    Environment env = table_at(system_table_dir);
-    env.lang = "C";
-    const RunResult shift_jis = days({"-k", "2026"}, env);
-    env.lang = "ja_JP.UTF-8";
-    const RunResult utf8 = days({"-k", "2026"}, env);
+    World world;
+    world.on(2026, 5, 6).system_table().locale("C");
+    const RunResult shift_jis = world.run({"-k", "2026"});
+    world.locale("ja_JP.UTF-8");
+    const RunResult utf8 = world.run({"-k", "2026"});
     EXPECT_TRUE(same_bytes(utf8_from_sjis(shift_jis.out), utf8.out));
 }
 
 // With -q, the line of the date asked about and -q's statuses.
 TEST(DayList, WithQueryTheDaysLineAndItsStatus)
 {
-    const Environment env = table_at(system_table_dir);
+    World world;
+    world.on(2026, 5, 6).system_table();
     const struct {
         std::vector<std::string> args;
         int status;
@@ -150,11 +143,11 @@ TEST(DayList, WithQueryTheDaysLineAndItsStatus)
         {{"-dkq2099-12-31"}, 1, "2099-12-31 木 赤口 旧11月20日   壬寅\n"},
     };
     for (const auto& c : cases) {
-        const RunResult r = days(c.args, env);
+        const RunResult r = world.run(c.args);
         EXPECT_EQ(r.status, c.status) << c.args[0];
         EXPECT_TRUE(same_bytes(sjis(c.out), r.out)) << c.args[0];
     }
-    const RunResult bad = days({"-kq2026-02-30"}, env);
+    const RunResult bad = world.run({"-kq2026-02-30"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
     EXPECT_EQ(bad.err, "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n");

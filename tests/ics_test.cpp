@@ -52,14 +52,6 @@ std::vector<std::string> with_prefix(const std::vector<std::string>& lines, cons
     return found;
 }
 
-RunResult export_with(const std::string& table, const std::vector<std::string>& args, Environment env = {})
-{
-    TempDir dir;
-    dir.write("rovitab", sjis(table));
-    env.rovi = dir.path().c_str();
-    return run_rovi(args, on(2026, 5, 6), env);
-}
-
 bool is_utf8(const std::string& text)
 {
     std::string unused;
@@ -130,7 +122,7 @@ TEST(Ics, OneEventAHolidayOfTheMonthsShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RunResult r = export_with(c.table, c.args);
+        const RunResult r = World().on(2026, 5, 6).table(c.table).run(c.args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
         const std::vector<std::string> lines = unfolded(r.out);
@@ -140,8 +132,9 @@ TEST(Ics, OneEventAHolidayOfTheMonthsShown)
         EXPECT_EQ(with_prefix(lines, "DTSTART;VALUE=DATE:"), c.starts);
         EXPECT_EQ(with_prefix(lines, "BEGIN:VEVENT").size(), c.starts.size());
     }
-    const RunResult bad_year = export_with("", {"-e", "2100"});
-    EXPECT_EQ(bad_year.status, 1);
+    // The usage, with status 2 on a command line that asks about days.
+    const RunResult bad_year = World().on(2026, 5, 6).table("").run({"-e", "2100"});
+    EXPECT_EQ(bad_year.status, 2);
     EXPECT_EQ(bad_year.out, "");
 }
 
@@ -149,7 +142,7 @@ TEST(Ics, NamesAreEscapedAndNumberedByDateAndName)
 {
     const std::string table =
         "@japan\n5 6 * a,b;c\\d n\n5 6 * 振替休日 n\n5 12\n@mark\n5 6 * 振替休日 n\n5 7 * 振替休日 n\n5 8 * \x01x n\n";
-    const RunResult r = export_with(table, {"-e", "-1", "5", "2026"});
+    const RunResult r = World().on(2026, 5, 6).table(table).run({"-e", "-1", "5", "2026"});
     ASSERT_EQ(r.status, 0);
     const std::vector<std::string> lines = unfolded(r.out);
     const std::vector<std::string> from_6_may = {
@@ -171,11 +164,11 @@ TEST(Ics, NamesAreEscapedAndNumberedByDateAndName)
 TEST(Ics, SmallExportMatchesItsGoldenFile)
 {
     const std::string table = "@japan\n@mark\n* 25 * 給料日 n\n";
-    const RunResult shift_jis = export_with(table, {"-e", "-1", "5", "2026"});
+    World world;
+    world.on(2026, 5, 6).table(table);
+    const RunResult shift_jis = world.run({"-e", "-1", "5", "2026"});
     EXPECT_EQ(shift_jis.status, 0);
     EXPECT_TRUE(matches_golden("export-5-2026.ics", shift_jis.out));
-    Environment utf8;
-    utf8.rovi_charset = "utf-8";
-    const RunResult converted = export_with(table, {"-e", "-1", "5", "2026"}, utf8);
+    const RunResult converted = world.charset("utf-8").run({"-e", "-1", "5", "2026"});
     EXPECT_TRUE(same_bytes(shift_jis.out, converted.out));
 }

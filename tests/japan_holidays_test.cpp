@@ -18,8 +18,6 @@
 
 namespace {
 
-const std::string japan_dir = std::string(ROVI_TEST_DIR) + "/../data/japan";
-
 struct Off {
     int month;
     int day;
@@ -214,7 +212,7 @@ TEST(JapanHolidays, NoSubstituteOrCitizensHolidayBeforeItsFirstCase)
 // 1901-1948: the festival days and holidays of the imperial decrees and
 // ordinances.
 
-TEST(HolidaysBefore1949, TotalAndEveryYearsCount)
+TEST(JapanHolidays, Before1949TotalAndEveryYearsCount)
 {
     struct Years {
         int first, last;
@@ -236,7 +234,7 @@ TEST(HolidaysBefore1949, TotalAndEveryYearsCount)
 
 // The equinox days as published for each year, not as any formula gives
 // them: the festival days on them, and the functions that place them.
-TEST(HolidaysBefore1949, EquinoxesAsPublished)
+TEST(JapanHolidays, Before1949EquinoxesAsPublished)
 {
     const std::set<int> vernal_22nd = {1903, 1907, 1911, 1915, 1919, 1923};
     const std::set<int> autumnal_23rd = {1904, 1908, 1912, 1916, 1920, 1921, 1924, 1925, 1928, 1929,
@@ -253,7 +251,7 @@ TEST(HolidaysBefore1949, EquinoxesAsPublished)
 
 // Each rule where it begins, ends or changes, and the days that were no
 // days off; "" means an ordinary day.
-TEST(HolidaysBefore1949, RuleBoundaries)
+TEST(JapanHolidays, Before1949RuleBoundaries)
 {
     expect_names({
         {1901, 1, 1, "", "1 January is no day off of these years"},
@@ -311,7 +309,7 @@ TEST(HolidaysBefore1949, RuleBoundaries)
 // ---------------------------------------------------------------------------
 // 1949-2099: the holidays of the Act on National Holidays.
 
-TEST(NationalHolidays, TotalAndCountsOfChosenYears)
+TEST(JapanHolidays, From1949TotalAndCountsOfChosenYears)
 {
     size_t total = 0;
     for (int year = 1949; year <= 1900 + last_year; ++year)
@@ -326,7 +324,7 @@ TEST(NationalHolidays, TotalAndCountsOfChosenYears)
 }
 
 // Each rule where it begins, ends or changes; "" means an ordinary day.
-TEST(NationalHolidays, RuleBoundaries)
+TEST(JapanHolidays, From1949RuleBoundaries)
 {
     expect_names({
         {1973, 2, 11, "建国記念の日", "a Sunday before substitute holidays began"},
@@ -382,7 +380,7 @@ TEST(NationalHolidays, RuleBoundaries)
 }
 
 // Over the whole range the equinoxes take only their known extreme days.
-TEST(NationalHolidays, EquinoxesOnTheirExtremeDays)
+TEST(JapanHolidays, From1949EquinoxesOnTheirExtremeDays)
 {
     std::vector<int> vernal_19th;
     std::vector<int> autumnal_24th;
@@ -411,7 +409,7 @@ std::string shipped_table() { return read_test_file("../data/japan/rovitab"); }
 
 // The table rovi reads when the user has none: a few lines of ASCII comment,
 // then the days off of the rules and the current era, nothing else.
-TEST(SystemTable, CommentsThenJapanAndTheEra)
+TEST(JapanHolidays, SystemTableIsCommentsThenJapanAndTheEra)
 {
     const std::string text = read_test_file("../data/rovitab");
     ASSERT_FALSE(text.empty());
@@ -428,7 +426,7 @@ TEST(SystemTable, CommentsThenJapanAndTheEra)
     EXPECT_TRUE(same_bytes("@era 119 5 \x97\xdf\x98\x61", lines.back()));  // 令和
 }
 
-TEST(ShippedTable, ShiftJisLinesWithLfEndsUnderTheReadersLimit)
+TEST(JapanHolidays, ExpandedTableIsShiftJisWithLfEndsUnderTheReadersLimit)
 {
     const std::string text = shipped_table();
     ASSERT_FALSE(text.empty());
@@ -458,7 +456,7 @@ TEST(ShippedTable, ShiftJisLinesWithLfEndsUnderTheReadersLimit)
 // Read year by year, as whole-year runs read it: no line draws a
 // diagnostic, and every entry line is admitted in its own year, as exactly
 // the days off the rules give.
-TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
+TEST(JapanHolidays, ReaderAdmitsEveryExpandedLineWithoutADiagnostic)
 {
     const std::string text = shipped_table();
     size_t admitted = 0;
@@ -469,7 +467,8 @@ TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
         const Holidays holidays = read_table_text(text, window, diagnostics);
         const HolidayTable& table = holidays.table;
         ASSERT_EQ(diagnostics, "") << year;
-        EXPECT_EQ(holidays.eras.count, builtin_eras().count + 1) << year;
+        // Its @era line names 令和, which is built in: the eras stay as they were.
+        EXPECT_EQ(holidays.eras.count, builtin_eras().count) << year;
 
         const std::vector<Off> expected = days_off(year);
         ASSERT_EQ(static_cast<size_t>(table.count), expected.size()) << year;
@@ -489,12 +488,8 @@ TEST(ShippedTable, ReaderAdmitsEveryLineWithoutADiagnostic)
 
 namespace {
 
-Environment with_table(const std::string& dir)
-{
-    Environment env;
-    env.rovi = dir.c_str();
-    return env;
-}
+// Where the expanded table is.
+const std::string japan_dir = std::string(ROVI_TEST_DIR) + "/../data/japan";
 
 // A row with its escape sequences taken out: the bytes that show, and the
 // colour each is shown in (0 for none).
@@ -605,9 +600,9 @@ const Date far_from_any_shown_year = on(1900, 12, 1);
 
 }  // namespace
 
-TEST(WithShippedTable, AprilToJune2019ListsEveryDayOff)
+TEST(JapanHolidays, AprilToJune2019ListsEveryDayOff)
 {
-    const RunResult r = run_rovi({"-d", "5", "2019"}, on(2019, 5, 1), with_table(japan_dir));
+    const RunResult r = World().on(2019, 5, 1).rovi(japan_dir).run({"-d", "5", "2019"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
 
@@ -632,13 +627,13 @@ TEST(WithShippedTable, AprilToJune2019ListsEveryDayOff)
         {5, 3, "憲法記念日"}, {5, 4, "みどりの日"}, {5, 5, "こどもの日"},     {5, 6, "振替休日"},
     };
     EXPECT_EQ(listed, in_sjis(expected)) << describe(listed);
-    EXPECT_TRUE(same_bytes(read_test_file("golden/plain-5-2019.out"), r.out));
+    EXPECT_TRUE(matches_golden("plain-5-2019.out", r.out));
 }
 
-TEST(WithShippedTable, Year2026IsHeadedByReiwa8)
+TEST(JapanHolidays, Year2026IsHeadedByReiwa8)
 {
     const std::string header = "       \x1b[33m" + std::string(23, ' ') + sjis("2026  (令和8)   丙午");
-    const RunResult r = run_rovi({"2026"}, on(2026, 1, 1), with_table(japan_dir));
+    const RunResult r = World().on(2026, 1, 1).rovi(japan_dir).run({"2026"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = split_lines(r.out);
@@ -646,21 +641,22 @@ TEST(WithShippedTable, Year2026IsHeadedByReiwa8)
     EXPECT_TRUE(same_bytes(header, lines[1]));
     EXPECT_EQ(lines[2], "\x1b[m");
 
-    // The era comes from the table: without it, rovi knows no era after 平成.
-    const TempDir empty;
-    const RunResult bare = run_rovi({"2026"}, on(2026, 1, 1), with_table(empty.path()));
+    // 令和 is built in: without a table the header is the same.
+    const RunResult bare = World().on(2026, 1, 1).no_table().run({"2026"});
     ASSERT_GE(split_lines(bare.out).size(), 2u);
-    EXPECT_NE(split_lines(bare.out)[1].find(sjis("平成38")), std::string::npos);
+    EXPECT_TRUE(same_bytes(header, split_lines(bare.out)[1]));
 }
 
 // Every year shows exactly its days off, with their names, and nothing
 // else.  In plain mode the holiday runs of the grid are
 // the days off and the Sundays; the list is the days off.
-TEST(WithShippedTable, EveryYearPlainShowsExactlyItsDaysOff)
+TEST(JapanHolidays, EveryYearPlainShowsExactlyItsDaysOff)
 {
+    World world;
+    world.today(far_from_any_shown_year).rovi(japan_dir);
     for (int year = 1900 + first_year; year <= 1900 + last_year; ++year) {
         SCOPED_TRACE(year);
-        const RunResult r = run_rovi({"-d", std::to_string(year)}, far_from_any_shown_year, with_table(japan_dir));
+        const RunResult r = world.run({"-d", std::to_string(year)});
         ASSERT_EQ(r.status, 0);
         ASSERT_EQ(r.err, "");
         YearView view;
@@ -693,13 +689,13 @@ TEST(WithShippedTable, EveryYearPlainShowsExactlyItsDaysOff)
 // The same in colour, with the holiday colour set apart from the Sunday
 // colour by a line put before the table: the days off, and only they, take
 // the holiday colour, in the grid and in the list.
-TEST(WithShippedTable, EveryYearColoursExactlyItsDaysOff)
+TEST(JapanHolidays, EveryYearColoursExactlyItsDaysOff)
 {
-    const TempDir dir;
-    dir.write("rovitab", "@hol 2\n" + shipped_table());
+    World world;
+    world.today(far_from_any_shown_year).table_bytes("@hol 2\n" + shipped_table());
     for (int year = 1900 + first_year; year <= 1900 + last_year; ++year) {
         SCOPED_TRACE(year);
-        const RunResult r = run_rovi({std::to_string(year)}, far_from_any_shown_year, with_table(dir.path()));
+        const RunResult r = world.run({std::to_string(year)});
         ASSERT_EQ(r.status, 0);
         ASSERT_EQ(r.err, "");
         YearView view;

@@ -60,26 +60,35 @@ TEST(MarkedDays, DirectivesSetWhatTheEntriesAfterThemAre)
     }
 }
 
-// A table without a clash prints the same calendar with its own days marked
-// as without: the grid colours and the lists are the same.
-TEST(MarkedDays, ShownAndListedAsDaysOffAre)
+// Marked days never look like days off: in plain mode they stand in "[ ]"
+// ("|" between one and a day off beside it), a Sunday in "( )" as ever;
+// in colour they are green unless their line names a colour, and in the
+// holiday colour when green is the Saturday colour.  Listed as any entry.
+TEST(MarkedDays, NeverDrawnAsDaysOff)
 {
-    const std::string days = sjis("* 25 * 給料日 n 2\n12 20 * 誕生日 n 3\n5 8 * 休み\n");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"12", "2026"}, {"-d", "2026"}, {"-1", "5", "2026"}}) {
-        SCOPED_TRACE(args[0]);
-        TempDir plain, marked;
-        plain.write("rovitab", "@japan\n" + days);
-        marked.write("rovitab", "@japan\n@mark\n" + days + "@off\n");
-        Environment plain_env, marked_env;
-        plain_env.rovi = plain.path().c_str();
-        marked_env.rovi = marked.path().c_str();
-        const RunResult a = run_rovi(args, on(2026, 5, 6), plain_env);
-        const RunResult b = run_rovi(args, on(2026, 5, 6), marked_env);
-        EXPECT_EQ(b.err, "");
-        EXPECT_NE(a.out.find(sjis("給料日")), std::string::npos);
-        EXPECT_TRUE(same_bytes(a.out, b.out));
-    }
+    const World w = World().on(2026, 12, 20).table("@japan\n12 24 * eve\n@mark\n12 25 * xmas n\n* 20 * pay n\n");
+    const std::vector<std::string> plain = split_lines(w.run({"-d", "12", "2026"}).out);
+    ASSERT_GT(plain.size(), 9u);
+    EXPECT_EQ(plain[7], "      (15)16 17 18 19[20]21  (13)14 15 16 17 18 19  (10=11)12 13 14 15 16  ");
+    EXPECT_EQ(plain[8], "      (22=23)24 25 26 27 28  (20)21 22 23(24|25]26  (17)18 19[20]21 22 23  ");
+
+    const std::string colour = w.run({"12", "2026"}).out;
+    EXPECT_NE(colour.find("\x1b[m19 \x1b[32m20\x1b[m \x1b[34m21"), std::string::npos) << visible(colour);
+    EXPECT_NE(colour.find("\x1b[32;7m12/25\x1b[m            xmas"), std::string::npos) << visible(colour);
+
+    const std::string named = World().table("@mark\n12 25 * xmas n 5\n").run({"12", "2026"}).out;
+    EXPECT_NE(named.find("\x1b[35;7m12/25\x1b[m"), std::string::npos);
+    const std::string green_saturdays = World().table("@sat 2\n@mark\n12 25 * xmas n\n").run({"12", "2026"}).out;
+    EXPECT_NE(green_saturdays.find("\x1b[31;7m12/25\x1b[m"), std::string::npos);
+}
+
+// A table whose marked days are days off instead prints as it always did.
+TEST(MarkedDays, WithoutMarkThePrintIsAsBefore)
+{
+    const RunResult r = World().on(2026, 12, 20).table("@japan\n12 24 * eve\n12 25 * xmas n\n").run({"-d", "12", "2026"});
+    const std::vector<std::string> plain = split_lines(r.out);
+    ASSERT_GT(plain.size(), 8u);
+    EXPECT_EQ(plain[8], "      (22=23)24 25 26 27 28  (20)21 22 23(24=25)26  (17)18 19 20 21 22 23  ");
 }
 
 // -q lists marked days too, but answers 0 only for a day off.
@@ -96,13 +105,11 @@ TEST(MarkedDays, QueryAnswersForDaysOffOnly)
         {"-q2026-05-05", 0, "2026-05-05 こどもの日\n2026-05-05 記念日\n"},  // both
         {"-q2026-06-24", 1, ""},                                          // neither
     };
-    TempDir dir;
-    dir.write("rovitab", sjis("@japan\n@mark\n* 25 * 給料日 n\n5 5 * 記念日 n\n"));
-    Environment env;
-    env.rovi = dir.path().c_str();
+    World world;
+    world.on(2026, 1, 1).table("@japan\n@mark\n* 25 * 給料日 n\n5 5 * 記念日 n\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
-        const RunResult r = run_rovi({c.date}, on(2026, 1, 1), env);
+        const RunResult r = world.run({c.date});
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(same_bytes(sjis(c.out), r.out));
         EXPECT_EQ(r.err, "");

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,8 +26,6 @@ std::string convert(const std::string& text, const char* to, const char* from)
     return result;
 }
 
-}  // namespace
-
 RunResult run_rovi(const std::vector<std::string>& args, const Date& today, const Environment& env)
 {
     std::vector<const char*> argv{"rovi"};
@@ -43,14 +40,7 @@ RunResult run_rovi(const std::vector<std::string>& args, const Date& today, cons
     return r;
 }
 
-Environment table_at(const std::string& dir)
-{
-    static std::deque<std::string> kept;  // a deque never moves what it holds
-    kept.push_back(dir);
-    Environment env;
-    env.rovi = kept.back().c_str();
-    return env;
-}
+}  // namespace
 
 World& World::on(int full_year, int month, int day) { return today(::on(full_year, month, day)); }
 
@@ -84,6 +74,7 @@ World& World::table_bytes(const std::string& bytes)
     return *this;
 }
 
+World& World::no_table() { return table_dir(), *this; }
 World& World::fixture(const std::string& name) { return rovi(std::string(ROVI_TEST_DIR) + "/tables/" + name); }
 World& World::system_table() { return rovi(std::string(ROVI_TEST_DIR) + "/../data"); }
 World& World::rovi(const std::string& dir) { return set(rovi_, dir), *this; }
@@ -128,6 +119,20 @@ Holidays read_table_text(const std::string& bytes, const MonthWindow& window, st
     report_unshown_lines(diagnostics);
     err_flush(stream);
     return out;
+}
+
+std::string describe_entry(const HolidayEntry& e)
+{
+    return std::to_string(e.year) + "/" + std::to_string(e.month) + "/" + std::to_string(e.day) + " " +
+           std::to_string(e.colour) + " " + e.name + (e.day_off ? "" : " (marked)");
+}
+
+std::vector<std::string> stored_entries(const HolidayTable& table)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < table.count; ++i)
+        entries.push_back(describe_entry(table.entries[i]));
+    return entries;
 }
 
 Date on(int full_year, int month, int day)

@@ -1,5 +1,6 @@
-// Helpers shared by the tests: running the program in-process, Shift-JIS
-// text, golden files and temporary table directories.
+// Helpers shared by the tests: the world a run of the program sees, and its
+// run in-process (World); Shift-JIS text, golden files and temporary
+// directories.
 #pragma once
 
 #include <initializer_list>
@@ -24,15 +25,8 @@ struct RunResult {
     std::string err;
 };
 
-// Runs rovi with these arguments (the program's name is supplied) on the
-// given day, with the given environment.
-RunResult run_rovi(const std::vector<std::string>& args, const Date& today, const Environment& env = {});
-
 // Today as a record: full year, month 1-12, day.
 Date on(int full_year, int month, int day);
-
-// An environment whose ROVI is `dir`, and nothing else set.
-Environment table_at(const std::string& dir);
 
 // The world a run sees, each call setting one thing of it:
 //
@@ -49,6 +43,9 @@ public:
     // (as it is, with table_bytes) in a directory of its own that ROVI names.
     World& table(const std::string& utf8);
     World& table_bytes(const std::string& bytes);
+    // ROVI names that directory with no table in it: no table is read, and
+    // no other place is tried.
+    World& no_table();
     // ROVI names the directory of a fixture under tests/tables/, of the
     // system table (data/rovitab), or any other.
     World& fixture(const std::string& name);
@@ -65,7 +62,11 @@ public:
 
     // The directory `table` wrote into, made on first use.
     const std::string& table_dir();
+    // The variables as a run gets them; they point into this World, and
+    // stay good while it lives and is not changed.
     Environment environment() const;
+    // Runs rovi in-process with these arguments (the program's name is
+    // supplied) in this world.
     RunResult run(const std::vector<std::string>& args) const;
 
 private:
@@ -84,6 +85,11 @@ private:
 // Reads table text for the months of `window`, as the reader does from a
 // file, with its diagnostics appended to `err`.
 Holidays read_table_text(const std::string& bytes, const MonthWindow& window, std::string& err);
+
+// A stored entry as "year/month/day colour name", with " (marked)" after a
+// marked day; and every entry of a table so, in the order stored.
+std::string describe_entry(const HolidayEntry& e);
+std::vector<std::string> stored_entries(const HolidayTable& table);
 
 // Shift-JIS bytes of UTF-8 text, so that tests can be written readably.
 std::string sjis(const std::string& utf8);

@@ -27,6 +27,41 @@ inline bool convert_text(const std::string& text, const char* to, const char* fr
     return done;
 }
 
+// One conversion of the C library, opened once for the many texts a test
+// converts with it.
+class SystemConverter {
+public:
+    SystemConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~SystemConverter()
+    {
+        if (opened())
+            iconv_close(cd_);
+    }
+    SystemConverter(const SystemConverter&) = delete;
+    SystemConverter& operator=(const SystemConverter&) = delete;
+
+    bool opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // The whole of `text` converted into `out`; false when the converter
+    // takes less of it (a byte it refuses, or an incomplete character at
+    // the end), with `out` holding what it converted before.
+    bool convert(const std::string& text, std::string& out) const
+    {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        out.assign(text.size() * 4 + 16, '\0');
+        char* in = const_cast<char*>(text.data());
+        size_t in_left = text.size();
+        char* to = out.data();
+        size_t to_left = out.size();
+        const bool done = iconv(cd_, &in, &in_left, &to, &to_left) != static_cast<size_t>(-1) && in_left == 0;
+        out.resize(out.size() - to_left);
+        return done;
+    }
+
+private:
+    iconv_t cd_;
+};
+
 // Splits at LF; the text after the last LF is a line only when not empty.
 inline std::vector<std::string> split_lines(const std::string& text)
 {

@@ -49,9 +49,33 @@ void admit_dated(HolidayTable& table, HolidayEntry e)
     store(table, e);
 }
 
+// Gives an every-year entry the year it has inside the window; false when
+// the entry's month is not on display.  Months above 12, never shown, are
+// placed by the same comparisons.
+bool place_in_window(const MonthWindow& w, HolidayEntry& e)
+{
+    if (w.first_month < w.last_month) {
+        if (e.month < w.first_month || e.month > w.last_month)
+            return false;
+        e.year = w.first_year;
+        return true;
+    }
+    // The window crosses the turn of the year.
+    if (e.month <= w.last_month) {
+        e.year = w.last_year;
+        return true;
+    }
+    if (e.month >= w.first_month) {
+        e.year = w.first_year;
+        return true;
+    }
+    return false;
+}
+
 // One month of an entry: an entry of a given year when that month is on
-// display, an every-year one in each year of the window that shows its
-// month (a window of thirteen months shows one of them twice).
+// display, an every-year one in the year the window shows its month in.  A
+// window of thirteen months (a year and the December before) shows its
+// first month twice, and the entry stands in both, the earlier first.
 void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntry e)
 {
     if (e.year != every_year) {
@@ -59,12 +83,14 @@ void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntr
             admit_dated(table, e);
         return;
     }
-    for (int year = window.months.first_year; year <= window.months.last_year; ++year) {
-        if (holds_key(window.keys, month_key(year, e.month))) {
-            e.year = static_cast<int16_t>(year);
-            admit_dated(table, e);
-        }
+    const MonthWindow& w = window.months;
+    if (w.first_month == w.last_month && w.first_year < w.last_year && e.month == w.first_month) {
+        HolidayEntry earlier = e;
+        earlier.year = w.first_year;
+        admit_dated(table, earlier);
     }
+    if (place_in_window(w, e))
+        admit_dated(table, e);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "text/bytes.h"
 #include "text/cp932.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -69,9 +70,9 @@ TableText table_text_of(char* bytes, size_t size, bool cut)
         cut = false;  // the text ends here, and whole
     }
     TableText text;
-    const bool mark = has_utf8_bom(bytes, size);
+    const bool mark = starts_with_byte_order_mark(bytes, size);
     if ((mark || beyond_ascii(bytes, size)) && is_utf8(bytes, size, cut)) {
-        const size_t skipped = mark ? 3 : 0;  // a byte-order mark is no part of the text
+        const size_t skipped = mark ? byte_order_mark_size : 0;  // a byte-order mark is no part of the text
         size = utf8_to_sjis(bytes + skipped, size - skipped, bytes);
         text.bad_marks = std::memchr(bytes, '\xff', size) != nullptr;
     }

@@ -6,7 +6,7 @@
 #include "calendar/days.h"
 #include "output/line.h"
 #include "text/bytes.h"
-#include "text/charset.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -98,13 +98,13 @@ void put_uid(OutBuf& out, const HolidayTable& table, int index)
     put_folded_line(out, l.data, l.length);
 }
 
-void put_event(OutBuf& out, Utf8Converter& utf8, const HolidayTable& table, int index, const char* stamp)
+void put_event(OutBuf& out, const HolidayTable& table, int index, const char* stamp)
 {
     const HolidayEntry& e = table.entries[index];
     char name[utf8_name_capacity];
     const char* from = e.name;
     size_t left = std::strlen(e.name);
-    const size_t name_length = convert_to_utf8(utf8, from, left, name, sizeof name);
+    const size_t name_length = sjis_to_utf8(from, left, name, sizeof name);
     put_line(out, "BEGIN:VEVENT");
     put_uid(out, table, index);
     put_line(out, stamp);
@@ -154,7 +154,7 @@ void put_folded_line(OutBuf& out, const char* line, size_t size)
     put(out, "\r\n", 2);
 }
 
-bool print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Date& today, const char* version)
+void print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Date& today, const char* version)
 {
     char text[96];
     put_line(out, "BEGIN:VCALENDAR");
@@ -164,14 +164,9 @@ bool print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Da
     put_line(out, "CALSCALE:GREGORIAN");
     char stamp[32] = "DTSTAMP:";
     std::memcpy(put_date(stamp + 8, stamp_date(today), '\0'), "T000000Z", 9);
-    Utf8Converter utf8;
-    if (!open_utf8_converter(utf8))
-        return false;
     for (int i = 0; i < holidays.table.count; ++i) {
         if (is_shown(holidays.table.entries[i], view))
-            put_event(out, utf8, holidays.table, i, stamp);
+            put_event(out, holidays.table, i, stamp);
     }
-    close_utf8_converter(utf8);
     put_line(out, "END:VCALENDAR");
-    return true;
 }

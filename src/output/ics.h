@@ -12,9 +12,8 @@
 
 // One VEVENT a holiday on a real date in the view's shown months (not its
 // wider window), in table order; DTSTAMP is `today` at midnight UTC and
-// PRODID names rovi `version`.  False when names cannot be converted to
-// UTF-8.
-bool print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Date& today, const char* version);
+// PRODID names rovi `version`.
+void print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Date& today, const char* version);
 
 // A content line and its CRLF, folded so that no line is longer than 75
 // bytes, each continuation starting with a blank, and never inside a UTF-8

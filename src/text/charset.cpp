@@ -1,11 +1,10 @@
 #include "text/charset.h"
 
-#include <cerrno>
 #include <cstring>
-#include <iconv.h>
 #include <initializer_list>
 
 #include "text/bytes.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -47,50 +46,17 @@ bool locale_is_utf8(const char* locale)
     return is_utf8_name(codeset, length);
 }
 
-bool open_utf8_converter(Utf8Converter& c)
-{
-    const iconv_t cd = iconv_open("UTF-8", "CP932");
-    c.handle = cd;
-    return cd != reinterpret_cast<iconv_t>(-1);
-}
-
-void close_utf8_converter(Utf8Converter& c) { iconv_close(static_cast<iconv_t>(c.handle)); }
-
-size_t convert_to_utf8(Utf8Converter& c, const char*& from, size_t& size, char* to, size_t capacity)
-{
-    char* in = const_cast<char*>(from);
-    char* out = to;
-    size_t out_left = capacity;
-    while (size > 0) {
-        if (iconv(static_cast<iconv_t>(c.handle), &in, &size, &out, &out_left) != static_cast<size_t>(-1) ||
-            errno == E2BIG || out_left == 0)
-            break;
-        // Not a Shift-JIS character (or cut off at the end): one byte
-        // becomes "?" and conversion goes on after it.
-        *out++ = '?';
-        --out_left;
-        ++in;
-        --size;
-    }
-    from = in;
-    return capacity - out_left;
-}
-
 namespace {
 
 // Piece after piece, each handed on as soon as it is full.
 int write_utf8(void* context, const char* data, size_t size)
 {
     auto& w = *static_cast<Utf8Writer*>(context);
-    Utf8Converter c;
-    if (!open_utf8_converter(c))
-        return EILSEQ;
     int error = 0;
     while (size > 0 && error == 0) {
-        const size_t n = convert_to_utf8(c, data, size, w.piece, sizeof w.piece);
+        const size_t n = sjis_to_utf8(data, size, w.piece, sizeof w.piece);
         error = w.to.write(w.to.context, w.piece, n);
     }
-    close_utf8_converter(c);
     return error;
 }
 

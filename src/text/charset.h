@@ -22,26 +22,9 @@ bool locale_is_utf8(const char* locale);
 // UTF-8, else Shift-JIS.  Where the output goes makes no difference.
 Charset output_charset(const char* rovi_charset, const char* locale, ErrorStream& err);
 
-// A conversion of Shift-JIS text to UTF-8, opened once for all the text it
-// converts, since opening one costs the C library far more than converting
-// a line.  A byte that is no Shift-JIS character becomes "?", so the
-// columns stay as they were.
-struct Utf8Converter {
-    void* handle;  // the iconv descriptor
-};
-
-// False when the C library has no such conversion.
-bool open_utf8_converter(Utf8Converter& c);
-void close_utf8_converter(Utf8Converter& c);
-
-// Converts from `from` as much as fits in `capacity` bytes at `to`, moving
-// `from` and `size` past what it took; returns the bytes written.  A
-// character never stands half written.
-size_t convert_to_utf8(Utf8Converter& c, const char*& from, size_t& size, char* to, size_t capacity);
-
-// A writer that takes Shift-JIS text and hands it on to `to` as UTF-8,
-// converted a piece at a time through `piece`.  Writing fails with EILSEQ
-// when the converter is not available.
+// A writer that takes Shift-JIS text and hands it on to `to` as UTF-8
+// (sjis_to_utf8 in text/cp932.h), converted a piece at a time through
+// `piece`.
 struct Utf8Writer {
     Writer to;
     char piece[16 * 1024];

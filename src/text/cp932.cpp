@@ -1,75 +1,307 @@
-// TEMPORARY stand-in until the table converter lands.
 #include "text/cp932.h"
 
-#include <cerrno>
+#include <bit>
+#include <cstdint>
 #include <cstring>
-#include <iconv.h>
+#include <iterator>
 
-#include "text/bytes.h"
+namespace {
 
-bool is_utf8(const char* text, size_t size, bool may_end_cut)
+#include "text/cp932_data.inc"
+
+using Byte = unsigned char;
+
+// The tables as the converters use them, made from the generated ones when
+// rovi is compiled.
+
+// A character's UTF-8 bytes, the first in the low byte, and their count in
+// the top byte; in the tables, 0 is no character.
+constexpr uint32_t utf8_encoded(uint32_t cp)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    int pending = 0;
-    unsigned char low = 0x80, high = 0xbf;
-    for (size_t i = 0; i < size; ++i) {
-        if (pending == 0 && (i += ascii_run(p + i, size - i)) == size)
-            break;
-        const unsigned char b = p[i];
-        if (pending > 0) {
-            if (b < low || b > high)
-                return false;
-            low = 0x80;
-            high = 0xbf;
-            --pending;
-        } else if (b >= 0xc2 && b <= 0xdf) {
-            pending = 1;
-        } else if (b >= 0xe0 && b <= 0xef) {
-            pending = 2;
-            low = b == 0xe0 ? 0xa0 : 0x80;
-            high = b == 0xed ? 0x9f : 0xbf;
-        } else if (b >= 0xf0 && b <= 0xf4) {
-            pending = 3;
-            low = b == 0xf0 ? 0x90 : 0x80;
-            high = b == 0xf4 ? 0x8f : 0xbf;
-        } else {
-            return false;
-        }
-    }
-    return pending == 0 || may_end_cut;
+    if (cp < 0x80)
+        return 1u << 24 | cp;
+    if (cp < 0x800)
+        return 2u << 24 | (0x80 | (cp & 0x3f)) << 8 | (0xc0 | cp >> 6);
+    return 3u << 24 | (0x80 | (cp & 0x3f)) << 16 | (0x80 | (cp >> 6 & 0x3f)) << 8 | (0xe0 | cp >> 12);
 }
 
-bool has_utf8_bom(const char* p, size_t size) { return size >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0; }
+constexpr size_t row_count = std::size(cp932_pairs);
 
-size_t utf8_to_sjis(const char* from_text, size_t size, char* to_text)
+// The pairs row after row, each lead byte's row found by its offset, which
+// is row 0 (no character at all) for a byte that leads none; then one
+// lookup finds a pair or tells that there is none.
+struct ToUtf8 {
+    uint32_t single[128];      // each byte 0x80-0xFF alone, "?" for none
+    uint16_t row_offset[128];  // each byte 0x80-0xFF as a lead
+    uint32_t pairs[row_count * cp932_trail_count];
+};
+
+constexpr ToUtf8 make_to_utf8()
 {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    char* from = const_cast<char*>(from_text);
-    // converting in place: iconv must not write over input it has not read,
-    // so go through a small piece at a time
-    char* to = to_text;
-    while (size > 0) {
-        char piece[64];
-        char* out = piece;
-        size_t out_left = sizeof piece;
-        const size_t r = iconv(cd, &from, &size, &out, &out_left);
-        const size_t n = sizeof piece - out_left;
-        std::memmove(to, piece, n);
-        to += n;
-        if (r != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
-        if (errno == EINVAL)
-            break;  // cut at the end
-        *to++ = '\xff';
-        const unsigned char lead = static_cast<unsigned char>(*from);
-        size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        if (length > size)
-            length = size;
-        from += length;
-        size -= length;
+    ToUtf8 t{};
+    for (size_t b = 0; b < 128; ++b) {
+        t.single[b] = utf8_encoded(cp932_single[b] != 0 ? cp932_single[b] : '?');
+        t.row_offset[b] = static_cast<uint16_t>(cp932_lead_row[b] * cp932_trail_count);
     }
-    iconv_close(cd);
-    return static_cast<size_t>(to - to_text);
+    for (size_t r = 0; r < row_count; ++r) {
+        for (size_t i = 0; i < cp932_trail_count; ++i)
+            t.pairs[r * cp932_trail_count + i] = cp932_pairs[r][i] != 0 ? utf8_encoded(cp932_pairs[r][i]) : 0;
+    }
+    return t;
+}
+
+constexpr ToUtf8 to_utf8 = make_to_utf8();
+
+// Unicode to Shift-JIS: the code of each code point of the BMP, by pages
+// of 256 code points, page 0 standing for every page without one.  A code
+// up to 0xFF is one byte; 0x00FF (the byte 0xFF) stands for none.
+constexpr uint16_t no_form = 0x00ff;
+
+// Calls `f(code_point, code)` for the characters of the generated tables,
+// in order of their codes, and then for the exceptions.
+template <typename F>
+constexpr void for_each_character(F f)
+{
+    for (uint16_t c = 0; c < 0x80; ++c)
+        f(c, c);
+    for (uint16_t b = 0x80; b < 0x100; ++b) {
+        if (cp932_single[b - 0x80] != 0)
+            f(cp932_single[b - 0x80], b);
+    }
+    for (uint16_t b = 0x80; b < 0x100; ++b) {
+        const unsigned row = cp932_lead_row[b - 0x80];
+        for (unsigned i = 0; row != 0 && i < cp932_trail_count; ++i) {
+            if (cp932_pairs[row][i] != 0)
+                f(cp932_pairs[row][i], static_cast<uint16_t>(b << 8 | (cp932_first_trail + i)));
+        }
+    }
+    for (const Cp932Exception& e : cp932_exceptions)
+        f(e.code_point, e.code);
+}
+
+struct UsedPages {
+    bool used[256] = {};
+    size_t count = 1;  // with page 0
+};
+
+constexpr UsedPages used_pages()
+{
+    UsedPages u;
+    for_each_character([&u](uint16_t cp, uint16_t) {
+        u.count += !u.used[cp >> 8];
+        u.used[cp >> 8] = true;
+    });
+    return u;
+}
+
+constexpr UsedPages pages_used = used_pages();
+
+// Each code is kept with its bytes in the order they are written, the
+// first in the low byte: above 0xFF for two bytes, since a trail byte is
+// at least 0x40.
+constexpr uint16_t written_order(uint16_t code)
+{
+    return code > 0xff ? static_cast<uint16_t>((code & 0xff) << 8 | code >> 8) : code;
+}
+
+struct FromUnicode {
+    uint8_t page_of[256];  // by code point / 256
+    uint16_t pages[pages_used.count][256];
+};
+
+static_assert(pages_used.count <= 256);
+
+constexpr FromUnicode make_from_unicode()
+{
+    FromUnicode t{};
+    uint8_t next = 1;
+    for (size_t p = 0; p < 256; ++p)
+        t.page_of[p] = pages_used.used[p] ? next++ : 0;
+    for (auto& page : t.pages) {
+        for (uint16_t& code : page)
+            code = no_form;
+    }
+    // A later code overrides an earlier one for the same code point, and an
+    // exception all of them, as the generator took them.
+    for_each_character(
+        [&t](uint16_t cp, uint16_t code) { t.pages[t.page_of[cp >> 8]][cp & 0xff] = written_order(code); });
+    return t;
+}
+
+constexpr FromUnicode from_unicode = make_from_unicode();
+
+constexpr uint64_t high_bits = 0x8080808080808080u;
+
+// How many of the eight bytes of `word` (as they stand in memory) come
+// before the first with its high bit set.
+inline size_t ascii_prefix(uint64_t word)
+{
+    const uint64_t high = word & high_bits;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high);
+    return static_cast<size_t>(bit) / 8;
+}
+
+// All four bytes of an encoded character at `out`, its first byte first;
+// those past its length are scratch.
+inline void put_word(char* out, uint32_t c)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &c, 4);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            out[k] = static_cast<char>(c >> 8 * k);
+    }
+}
+
+// ASCII runs and pairs, the bulk of any text, while each step can read
+// and write eight bytes unchecked: a step writes at most three bytes for
+// every two it reads, so that bounding the input bounds the output too.
+// An ASCII run is taken eight bytes at a time (the whole word stored, the
+// ASCII bytes at its start kept), a pair with one lookup.  Stops before
+// anything else.
+inline void convert_run(const Byte*& in, const Byte* end, char*& out, const char* out_end)
+{
+    const auto in_left = static_cast<size_t>(end - in);
+    const auto room = static_cast<size_t>(out_end - out);
+    if (in_left < 8 || room < 8)
+        return;
+    const size_t steps_room = (room - 8) / 3 * 2;
+    const Byte* const limit = in + (in_left - 8 < steps_room ? in_left - 8 : steps_room);
+    while (in < limit) {
+        const Byte b = *in;
+        if (b < 0x80) {
+            uint64_t word;
+            std::memcpy(&word, in, 8);
+            std::memcpy(out, &word, 8);
+            const size_t n = ascii_prefix(word);
+            in += n;
+            out += n;
+            continue;
+        }
+        const size_t trail = in[1] - size_t{cp932_first_trail};
+        if (trail >= cp932_trail_count)
+            return;
+        const uint32_t c = to_utf8.pairs[to_utf8.row_offset[size_t{b} - 0x80] + trail];
+        if (c == 0)
+            return;
+        put_word(out, c);
+        out += c >> 24;
+        in += 2;
+    }
+}
+
+// The character at `in`: an ASCII byte, a pair where the next byte is a
+// trail of this lead, else the byte alone, "?" for no character.  False
+// when it does not fit.
+inline bool convert_one(const Byte*& in, const Byte* end, char*& out, const char* out_end)
+{
+    const auto room = static_cast<size_t>(out_end - out);
+    if (*in < 0x80) {
+        if (room == 0)
+            return false;
+        *out++ = static_cast<char>(*in++);
+        return true;
+    }
+    const size_t b = *in - 0x80u;
+    uint32_t c = 0;
+    if (end - in >= 2) {
+        const unsigned trail = in[1] - cp932_first_trail;
+        if (trail < cp932_trail_count)
+            c = to_utf8.pairs[to_utf8.row_offset[b] + trail];
+    }
+    size_t taken = 2;
+    if (c == 0) {
+        c = to_utf8.single[b];
+        taken = 1;
+    }
+    const size_t length = c >> 24;
+    if (room >= 4) {
+        put_word(out, c);
+    } else if (length <= room) {
+        for (size_t k = 0; k < length; ++k)
+            out[k] = static_cast<char>(c >> 8 * k);
+    } else {
+        return false;
+    }
+    out += length;
+    in += taken;
+    return true;
+}
+
+}  // namespace
+
+size_t sjis_to_utf8(const char*& from, size_t& size, char* to, size_t capacity)
+{
+    const auto* in = reinterpret_cast<const Byte*>(from);
+    const auto* const end = in + size;
+    char* out = to;
+    const char* const out_end = to + capacity;
+    for (;;) {
+        convert_run(in, end, out, out_end);
+        if (in == end || !convert_one(in, end, out, out_end))
+            break;
+    }
+    size -= static_cast<size_t>(reinterpret_cast<const char*>(in) - from);
+    from = reinterpret_cast<const char*>(in);
+    return static_cast<size_t>(out - to);
+}
+
+namespace {
+
+inline uint16_t code_of(uint32_t cp) { return from_unicode.pages[from_unicode.page_of[cp >> 8]][cp & 0xff]; }
+
+// The code of a character read from at least two bytes of UTF-8, as
+// kept in from_unicode.  Both bytes are stored either way, the second
+// scratch for a one-byte code: it lands on what has been read already.
+inline void put_code(char*& out, uint16_t kept)
+{
+    out[0] = static_cast<char>(kept);
+    out[1] = static_cast<char>(kept >> 8);
+    out += kept > 0xff ? 2 : 1;
+}
+
+}  // namespace
+
+size_t utf8_to_sjis(const char* from, size_t size, char* to)
+{
+    const auto* in = reinterpret_cast<const Byte*>(from);
+    const auto* const end = in + size;
+    char* out = to;
+    while (in < end) {
+        const Byte lead = *in;
+        const auto left = static_cast<size_t>(end - in);
+        if (lead < 0x80) {
+            // Eight ASCII bytes at a time.  Only a word that is ASCII
+            // throughout is stored, since in place the rest of it would land
+            // on bytes not yet read.
+            uint64_t word;
+            if (left >= 8 && (std::memcpy(&word, in, 8), (word & high_bits) == 0)) {
+                std::memcpy(out, &word, 8);
+                in += 8;
+                out += 8;
+            } else {
+                *out++ = static_cast<char>(lead);
+                ++in;
+            }
+        } else if (lead < 0xe0) {
+            if (left < 2)
+                break;
+            put_code(out, code_of((lead & 0x1fu) << 6 | (in[1] & 0x3fu)));
+            in += 2;
+        } else if (lead < 0xf0) {
+            if (left < 3)
+                break;
+            put_code(out, code_of((lead & 0x0fu) << 12 | (in[1] & 0x3fu) << 6 | (in[2] & 0x3fu)));
+            in += 3;
+        } else {
+            // Beyond the BMP, where nothing has a Shift-JIS form.
+            if (left < 4)
+                break;
+            const uint32_t cp = (lead & 0x07u) << 18 | (in[1] & 0x3fu) << 12 | (in[2] & 0x3fu) << 6 | (in[3] & 0x3fu);
+            if (cp < cp932_dropped_first || cp > cp932_dropped_last)
+                *out++ = static_cast<char>(no_form);
+            in += 4;
+        }
+    }
+    return static_cast<size_t>(out - to);
 }

@@ -140,4 +140,10 @@ grep -q '令和8' year-utf8.out || fail "a year in a UTF-8 locale: no 令和8 in
 [ "$(ROVI="$tests/../data" LANG=C.UTF-8 "$rovi" -q2026-05-06 | cat)" = '2026-05-06 振替休日' ] ||
     fail "-q in a UTF-8 locale through a pipe: not '2026-05-06 振替休日' in UTF-8"
 
+# rovi converts between Shift-JIS and UTF-8 itself: nothing of iconv is
+# linked or called.
+if command -v nm >/dev/null; then
+    nm -D "$rovi" | grep -qi iconv && fail "the binary uses iconv: $(nm -D "$rovi" | grep -i iconv | head -3)"
+fi
+
 finish end-to-end

@@ -100,21 +100,25 @@ for place in "${places[@]}"; do
         [ "$kind" = block ] && [ -z "$block_device" ] && continue
         [ "$kind" = unreadable ] && [ "${as_other[0]-}" = skip ] && { echo "SKIP: unreadable: nobody cannot run $rovi"; continue; }
         want=${next[$place]}
-        if [ "$kind" = unreadable ]; then
-            status=2
-        elif [ -n "$want" ]; then
+        # With no table to answer from, -q answers nothing and says why:
+        # what is at the place -p or ROVI names, or that none was found.
+        if [ -n "$want" ] && [ "$kind" != unreadable ]; then
             status=0
         else
-            status=1
+            status=2
         fi
         run_at "$place" "$kind" "$status"
         [ "$(cat out)" = "$want" ] || fail "$place, $kind: standard output '$(cat out)', expected '$want'"
         if [ "$kind" = unreadable ]; then
-            [ "$(cat err)" = "rovi: $(fitted "$special" 55): Permission denied" ] ||
-                fail "$place, $kind: standard error '$(cat err)'"
+            expected="rovi: $(fitted "$special" 55): Permission denied"
+        elif [ -n "$want" ]; then
+            expected=
+        elif [ "$place" = rovi ] || [ "$place" = p ]; then
+            expected="rovi: $(fitted "$special" 54): not a regular file"
         else
-            [ -s err ] && fail "$place, $kind: standard error '$(head -c 300 err)'"
+            expected="rovi: no holiday table found"
         fi
+        [ "$(cat err)" = "$expected" ] || fail "$place, $kind: standard error '$(head -c 300 err)', expected '$expected'"
     done
 done
 

@@ -24,37 +24,28 @@ const std::string& expanded_lines()
     return lines;
 }
 
+const Date today = on(2026, 12, 20);
+
+// The same table twice: once with `@japan` between `before` and `after`,
+// once with the expanded lines there.
 struct Tables {
-    TempDir with_directive;
-    TempDir with_lines;
+    World with_directive, with_lines;
+    Tables(const std::string& before, const std::string& after)
+    {
+        with_directive.today(today).table_bytes(before + "@japan\n" + after);
+        with_lines.today(today).table_bytes(before + expanded_lines() + after);
+    }
 };
 
-// The same table twice: once with `@japan` where `{}` stands, once with the
-// expanded lines there.
-void write_pair(const Tables& t, const std::string& before, const std::string& after)
+::testing::AssertionResult same_runs(const Tables& t, const std::vector<std::string>& args)
 {
-    t.with_directive.write("rovitab", before + "@japan\n" + after);
-    t.with_lines.write("rovitab", before + expanded_lines() + after);
-}
-
-Environment in(const TempDir& dir)
-{
-    Environment env;
-    env.rovi = dir.path().c_str();
-    return env;
-}
-
-::testing::AssertionResult same_runs(const Tables& t, const std::vector<std::string>& args, const Date& today)
-{
-    const RunResult a = run_rovi(args, today, in(t.with_directive));
-    const RunResult b = run_rovi(args, today, in(t.with_lines));
+    const RunResult a = t.with_directive.run(args);
+    const RunResult b = t.with_lines.run(args);
     if (a.status != 0 || b.status != 0 || !a.err.empty() || !b.err.empty())
         return ::testing::AssertionFailure() << "status " << a.status << "/" << b.status << ", standard error: " << a.err
                                              << b.err;
     return same_bytes(b.out, a.out);
 }
-
-const Date today = on(2026, 12, 20);
 
 }  // namespace
 
@@ -74,14 +65,13 @@ TEST(JapanDirective, GivesExactlyWhatTheExpandedLinesGive)
                                1973, 1974, 2006, 2007, 2008, 2018, 2019, 2020, 2021, 2022, 2098, 2099};
     for (const auto& [before, after] : surroundings) {
         SCOPED_TRACE("table: " + visible(before) + "@japan\\n" + visible(after));
-        Tables t;
-        write_pair(t, before, after);
+        const Tables t(before, after);
         for (const char* plain : {"-d", "-"}) {
             for (int year = 1901; year <= 2099; ++year)
-                ASSERT_TRUE(same_runs(t, {plain, std::to_string(year)}, today)) << "year " << year << " " << plain;
+                ASSERT_TRUE(same_runs(t, {plain, std::to_string(year)})) << "year " << year << " " << plain;
             for (const int year : month_years) {
                 for (int month = 1; month <= 12; ++month)
-                    ASSERT_TRUE(same_runs(t, {plain, std::to_string(month), std::to_string(year)}, today))
+                    ASSERT_TRUE(same_runs(t, {plain, std::to_string(month), std::to_string(year)}))
                         << year << "/" << month << " " << plain;
             }
         }
@@ -91,9 +81,7 @@ TEST(JapanDirective, GivesExactlyWhatTheExpandedLinesGive)
 // The user's 母の日 on 3 May moves to 4 May, which then holds both.
 TEST(JapanDirective, UserLinesAfterItSeeItsDays)
 {
-    TempDir dir;
-    dir.write("rovitab", sjis("@japan\n5 3 * 母の日\n"));
-    const RunResult r = run_rovi({"-d", "5", "2026"}, today, in(dir));
+    const RunResult r = World().today(today).table("@japan\n5 3 * 母の日\n").run({"-d", "5", "2026"});
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find(sjis(" 5/ 4      みどりの日")), std::string::npos) << utf8_from_sjis(r.out);
     EXPECT_NE(r.out.find(sjis(" 5/ 4          母の日")), std::string::npos) << utf8_from_sjis(r.out);
@@ -113,7 +101,8 @@ TEST(JapanDirective, KeywordValueAndRepeats)
         {"@japan\t\n", "", true},
         {"@japan 3\n", "rovitab, line 1 : bad @japan.\n", false},
         {"@japan x y\n", "rovitab, line 1 : bad @japan.\n", false},
-        {"@japan\n@japan\n", "rovitab, line 2 : bad @japan.\n", true},
+        // Japan's days are added once a run: a second @japan adds nothing.
+        {"@japan\n@japan\n", "", true},
         {"@japan 3\n@japan\n", "rovitab, line 1 : bad @japan.\n", true},
         // Other keywords are what they always were: colour directives of
         // no known colour.
@@ -125,9 +114,7 @@ TEST(JapanDirective, KeywordValueAndRepeats)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(visible(c.table));
-        TempDir dir;
-        dir.write("rovitab", c.table);
-        const RunResult r = run_rovi({"-d", "5", "2026"}, today, in(dir));
+        const RunResult r = World().today(today).table_bytes(c.table).run({"-d", "5", "2026"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out.find(sjis("振替休日")) != std::string::npos, c.adds) << utf8_from_sjis(r.out);
@@ -135,23 +122,26 @@ TEST(JapanDirective, KeywordValueAndRepeats)
 }
 
 // The entries take the holiday colour in force at the line, and count
-// toward the table's 100 entries like any others.
+// toward the 100 entries the calendar shows like any others.
 TEST(JapanDirective, ColourInForceAndTheHundredEntries)
 {
-    TempDir dir;
-    dir.write("rovitab", "@hol 5\n@japan\n@hol 2\n5 20 * mine n\n");
-    const RunResult colour = run_rovi({"5", "2026"}, today, in(dir));
+    World world;
+    world.today(today).table_bytes("@hol 5\n@japan\n@hol 2\n5 20 * mine n\n");
+    const RunResult colour = world.run({"5", "2026"});
     EXPECT_NE(colour.out.find("\x1b[35;7m 5/ 6\x1b[m" + sjis("        振替休日")), std::string::npos);
     EXPECT_NE(colour.out.find("\x1b[32;7m 5/20\x1b[m            mine"), std::string::npos);
 
     // 99 entries of one's own (33 every-month lines over three months) leave
-    // room for one day off of Japan's.
+    // room for one day off of Japan's in the calendar; every line is read
+    // all the same, and the day list shows the rest.
     std::string full;
     for (int i = 1; i <= 33; ++i)
         full += "* " + std::to_string(i < 29 ? i : 28) + " * d" + std::to_string(i) + " n\n";
-    dir.write("rovitab", full + "@japan\nx\n");
-    const RunResult r = run_rovi({"-d", "5", "2026"}, today, in(dir));
-    EXPECT_EQ(r.err, "");  // the table is full before the bad line
+    world.table_bytes(full + "@japan\nx\n");
+    const RunResult r = world.run({"-d", "5", "2026"});
+    EXPECT_EQ(r.err, "rovitab, line 35 : bad month.\n"
+                     "rovitab: more than 100 holidays in the months shown; the rest are left out.\n");
     EXPECT_NE(r.out.find(sjis("昭和の日")), std::string::npos);  // 29 April, the first in date order
     EXPECT_EQ(r.out.find(sjis("憲法記念日")), std::string::npos);
+    EXPECT_NE(world.run({"-dk", "5", "2026"}).out.find(sjis("憲法記念日")), std::string::npos);
 }

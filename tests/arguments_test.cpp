@@ -103,8 +103,10 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         std::vector<const char*> argv{"rovi"};
         for (const std::string& a : c.args)
             argv.push_back(a.c_str());
-        Environment env;
-        env.rovi = c.rovi;
+        World world;
+        if (c.rovi != nullptr)
+            world.rovi(c.rovi);
+        const Environment env = world.environment();
         Settings s;
         ErrorStream err;
         const bool ok = parse_arguments(static_cast<int>(argv.size()), argv.data(), s) &&
@@ -126,12 +128,9 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
 
 TEST(Arguments, UsageGoesToStandardErrorWithStatusOne)
 {
-    // -k makes a day list of the months or of -q's date; it has none of -b's
-    // or -e's to make.
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-x"}, {"1900"}, {"m33", "12"}, {"12", "-z", "89"}, {"-kb2026-05-01+1"},
-          {"-b2026-05-01", "-k"}, {"-ke", "2026"}}) {
-        const RunResult r = run_rovi(args, on(1989, 12, 30));
+         {std::vector<std::string>{"-x"}, {"1900"}, {"m33", "12"}, {"12", "-z", "89"}}) {
+        const RunResult r = World().on(1989, 12, 30).run(args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         const std::vector<std::string> lines = split_lines(r.err);
@@ -148,14 +147,14 @@ TEST(Arguments, UsageGoesToStandardErrorWithStatusOne)
 // A Reiwa year is the Western year it names.
 TEST(Arguments, ReiwaYearsShowTheirWesternYears)
 {
-    Environment env;
-    env.rovi = "/nonexistent";
+    World world;
+    world.on(1989, 12, 30).no_table();
     const struct {
         std::vector<std::string> reiwa, western;
     } cases[] = {{{"r1", "5"}, {"5", "2019"}}, {{"-d", "r8"}, {"-d", "2026"}}, {{"12", "r0"}, {"12", "2018"}}};
     for (const auto& c : cases) {
-        const RunResult a = run_rovi(c.reiwa, on(1989, 12, 30), env);
-        const RunResult b = run_rovi(c.western, on(1989, 12, 30), env);
+        const RunResult a = world.run(c.reiwa);
+        const RunResult b = world.run(c.western);
         EXPECT_EQ(a.status, 0);
         EXPECT_TRUE(same_bytes(b.out, a.out)) << c.reiwa[0];
     }
@@ -163,6 +162,8 @@ TEST(Arguments, ReiwaYearsShowTheirWesternYears)
 
 TEST(Arguments, TodayOutsideTheRangeOfYearsNeedsAYear)
 {
-    EXPECT_EQ(run_rovi({}, on(2100, 1, 1)).status, 1);
-    EXPECT_EQ(run_rovi({"1990"}, on(2100, 1, 1)).status, 0);
+    World world;
+    world.on(2100, 1, 1);
+    EXPECT_EQ(world.run({}).status, 1);
+    EXPECT_EQ(world.run({"1990"}).status, 0);
 }

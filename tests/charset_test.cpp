@@ -1,47 +1,17 @@
-// UTF-8 output and tables, NO_COLOR, and eras after Heisei.
+// The output's character set, chosen by ROVI_CHARSET and the locale, and
+// tables kept in Shift-JIS or in UTF-8.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "calendar/era.h"
 #include "driver/settle.h"
-#include "holidays/reader.h"
 #include "text/charset.h"
 #include "support.h"
 
 namespace {
 
-const std::string tables = std::string(ROVI_TEST_DIR) + "/tables/";
-
-struct Env {
-    std::string rovi;
-    const char* charset = nullptr;
-    const char* no_color = nullptr;
-    Environment get() const
-    {
-        Environment e;
-        e.rovi = rovi.c_str();
-        e.rovi_charset = charset;
-        e.no_color = no_color;
-        return e;
-    }
-};
-
 const Date today = on(2019, 5, 1);
-
-RunResult run_with(const std::vector<std::string>& args, const Env& env) { return run_rovi(args, today, env.get()); }
-
-// The era label of (years since 1900, month) with the eras a table gives.
-std::string label_with(const std::string& table, int year, int month)
-{
-    const MonthWindow window{0, 12, 1, 1};
-    std::string diagnostics;
-    const Holidays holidays = read_table_text(table, window, diagnostics);
-    char label[label_size];
-    era_label(holidays.eras, year, month, label);
-    return label;
-}
 
 }  // namespace
 
@@ -97,11 +67,16 @@ TEST(Charset, ChosenByRoviCharsetAndLocale)
         SCOPED_TRACE(std::string("ROVI_CHARSET=") + (c.rovi_charset ? c.rovi_charset : "(unset)") + " LC_ALL=" +
                      (c.lc_all ? c.lc_all : "(unset)") + " LC_CTYPE=" + (c.lc_ctype ? c.lc_ctype : "(unset)") +
                      " LANG=" + (c.lang ? c.lang : "(unset)"));
-        Environment env;
-        env.rovi_charset = c.rovi_charset;
-        env.lc_all = c.lc_all;
-        env.lc_ctype = c.lc_ctype;
-        env.lang = c.lang;
+        World world;
+        if (c.rovi_charset != nullptr)
+            world.charset(c.rovi_charset);
+        if (c.lc_all != nullptr)
+            world.lc_all(c.lc_all);
+        if (c.lc_ctype != nullptr)
+            world.lc_ctype(c.lc_ctype);
+        if (c.lang != nullptr)
+            world.locale(c.lang);
+        const Environment env = world.environment();
         std::string warning;
         ErrorStream err;
         err.writer = string_writer(warning);
@@ -115,23 +90,23 @@ TEST(Charset, ChosenByRoviCharsetAndLocale)
 // -q's lines too.
 TEST(Charset, Utf8LocaleGetsEveryOutputConverted)
 {
-    Environment env;
-    env.rovi = "/nonexistent";
-    env.lang = "C";
-    const RunResult sjis_run = run_rovi({"12", "2026"}, today, env);
-    env.lang = "ja_JP.UTF-8";
-    const RunResult utf8_run = run_rovi({"12", "2026"}, today, env);
+    World world;
+    world.today(today).no_table().locale("C");
+    const RunResult sjis_run = world.run({"12", "2026"});
+    world.locale("ja_JP.UTF-8");
+    const RunResult utf8_run = world.run({"12", "2026"});
     EXPECT_TRUE(same_bytes(utf8_from_sjis(sjis_run.out), utf8_run.out));
     EXPECT_NE(sjis_run.out, utf8_run.out);
 }
 
 TEST(Charset, UnknownValueIsNamedOnceAndShiftJisWritten)
 {
-    const Env plain{tables + "japanese"};
-    Env unknown = plain;
-    unknown.charset = "latin1";
-    const RunResult expected = run_with({"5", "2019"}, plain);
-    const RunResult r = run_with({"5", "2019"}, unknown);
+    World plain;
+    plain.today(today).fixture("japanese");
+    World unknown = plain;
+    unknown.charset("latin1");
+    const RunResult expected = plain.run({"5", "2019"});
+    const RunResult r = unknown.run({"5", "2019"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(same_bytes(expected.out, r.out));
     const std::vector<std::string> lines = split_lines(r.err);
@@ -158,9 +133,7 @@ TEST(Charset, UnknownValueIsShownAsPrintableAsciiWithinEightyColumns)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Env env{"/nonexistent"};
-        env.charset = c.value.c_str();
-        const RunResult r = run_with({"5", "2019"}, env);
+        const RunResult r = World().today(today).no_table().charset(c.value).run({"5", "2019"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "rovi: ROVI_CHARSET \"" + c.shown + "\" is unknown; writing Shift-JIS\n");
         for (const std::string& line : split_lines(r.err))
@@ -174,14 +147,12 @@ TEST(Charset, Utf8OutputIsTheShiftJisOutputConverted)
 {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"1990"}, {"-d", "1990"}, {"12", "2019"}}) {
         SCOPED_TRACE(args.back());
-        const RunResult sjis_run = run_with(args, Env{tables + "japanese"});
+        const RunResult sjis_run = World().today(today).fixture("japanese").run(args);
         ASSERT_EQ(sjis_run.err, "");
         const std::string converted = utf8_from_sjis(sjis_run.out);
         for (const char* table : {"japanese", "japanese-utf8"}) {
             SCOPED_TRACE(table);
-            Env env{tables + table};
-            env.charset = "utf-8";
-            const RunResult r = run_with(args, env);
+            const RunResult r = World().today(today).fixture(table).charset("utf-8").run(args);
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, "");
             EXPECT_TRUE(same_bytes(converted, r.out));
@@ -206,11 +177,7 @@ TEST(Charset, ATableIsReadInItsOwnEncoding)
             std::string first;
             for (const auto& form : forms) {
                 SCOPED_TRACE(form.what);
-                TempDir dir;
-                dir.write("rovitab", form.bytes);
-                Env env{dir.path()};
-                env.charset = charset;
-                const RunResult r = run_with(args, env);
+                const RunResult r = World().today(today).table_bytes(form.bytes).charset(charset).run(args);
                 EXPECT_EQ(r.status, 0);
                 EXPECT_EQ(r.err, "");
                 if (first.empty())
@@ -236,9 +203,7 @@ TEST(Charset, AnAsciiTableReadsAsBefore)
     const std::string golden = read_test_file("golden/plain-12-89-holidays.out");
     for (const char* charset : {"sjis", "utf-8"}) {
         SCOPED_TRACE(charset);
-        Env env{tables + "four-holidays"};
-        env.charset = charset;
-        const RunResult r = run_rovi({"-d", "12", "89"}, on(1989, 12, 30), env.get());
+        const RunResult r = World().on(1989, 12, 30).fixture("four-holidays").charset(charset).run({"-d", "12", "89"});
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(same_bytes(std::string(charset) == "sjis" ? golden : utf8_from_sjis(golden), r.out));
     }
@@ -273,13 +238,11 @@ TEST(Charset, Utf8TablesKeepEveryRuleOfShiftJisTables)
     };
     for (const Utf8TableCase& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dir;
-        dir.write("rovitab", c.table);
+        World world;
+        world.today(today).table_bytes(c.table);
         for (const char* charset : {"utf8", "sjis"}) {
             SCOPED_TRACE(charset);
-            Env env{dir.path()};
-            env.charset = charset;
-            const RunResult r = run_with({"-d", "5", "2019"}, env);
+            const RunResult r = world.charset(charset).run({"-d", "5", "2019"});
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.err, c.err);
             const std::string listed = std::string(charset) == "sjis" ? sjis(c.listed) : c.listed;
@@ -290,104 +253,7 @@ TEST(Charset, Utf8TablesKeepEveryRuleOfShiftJisTables)
 
 TEST(Charset, BytesThatAreNoShiftJisBecomeQuestionMarks)
 {
-    TempDir dir;
-    dir.write("rovitab", "5 5 * a\x80\xff" "b\n");
-    Env env{dir.path()};
-    env.charset = "utf-8";
-    const RunResult r = run_with({"-d", "5", "2019"}, env);
+    const RunResult r =
+        World().today(today).table_bytes("5 5 * a\x80\xff" "b\n").charset("utf-8").run({"-d", "5", "2019"});
     EXPECT_NE(r.out.find("            a??b"), std::string::npos) << r.out;
-}
-
-TEST(NoColor, NonEmptyValueMeansPlainMode)
-{
-    const Env table{tables + "japanese"};
-    Env set = table;
-    set.no_color = "1";
-    Env empty = table;
-    empty.no_color = "";
-    EXPECT_TRUE(same_bytes(run_with({"-d", "2019"}, table).out, run_with({"2019"}, set).out));
-    EXPECT_TRUE(same_bytes(run_with({"2019"}, table).out, run_with({"2019"}, empty).out));
-    EXPECT_NE(run_with({"2019"}, empty).out.find('\x1b'), std::string::npos);
-}
-
-TEST(Era, DirectiveLinesAcceptedAndRefused)
-{
-    struct Case {
-        std::string line;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {"@era 119 5 令和", true},
-        {"@ERA 119 5 令和", true},
-        {"@era\t119\t5\t令和\t# comment", true},
-        {"@era 89 2 新元", true},   // the first month after January 1989
-        {"@era 89 1 新元", false},  // not after the start of Heisei
-        {"@era 88 5 新元", false},
-        {"@era 119 0 令和", false},
-        {"@era 119 13 令和", false},
-        {"@era 119 5 令", false},      // 2 bytes
-        {"@era 119 5 令和元", false},  // 6 bytes
-        {"@era 119 5 abcd", false},   // 4 bytes, but no double-byte characters
-        {"@era 119 5", false},
-        {"@era 119", false},
-        {"@era", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        TempDir dir;
-        dir.write("rovitab", sjis(c.line + "\n"));
-        const RunResult r = run_with({"-d", "1", "2099"}, Env{dir.path()});
-        EXPECT_EQ(r.err, c.accepted ? "" : "rovitab, line 1 : bad @era.\n");
-    }
-}
-
-TEST(Era, LaterLinesMustBeginAfterEarlierOnes)
-{
-    const std::string two = sjis("@era 130 1 天山\n@era 125 1 令和\n@era 130 1 令和\n@era 130 2 令和\n");
-    TempDir dir;
-    dir.write("rovitab", two);
-    const RunResult r = run_with({"-d", "1", "2031"}, Env{dir.path()});
-    EXPECT_EQ(r.err, "rovitab, line 2 : bad @era.\nrovitab, line 3 : bad @era.\n");
-}
-
-TEST(Era, LabelsOverEachBoundary)
-{
-    const std::string reiwa = sjis("@era 119 5 令和\n");
-    const std::string two = sjis("@era 119 5 令和\n@ERA 150 1 天山\n");  // 天山 has trail bytes "V" and "R"
-    struct Case {
-        const std::string* table;
-        int year, month;
-        const char* label;
-    };
-    const Case cases[] = {
-        {&reiwa, 119, 4, "2019  (平成31)  己亥"}, {&reiwa, 119, 5, "2019 (令和元年) 己亥"},
-        {&reiwa, 119, 12, "2019 (令和元年) 己亥"}, {&reiwa, 120, 1, "2020  (令和2)   庚子"},
-        {&reiwa, 126, 1, "2026  (令和8)   丙午"},  {&reiwa, 128, 1, "2028  (令和10)  戊申"},
-        {&reiwa, 199, 1, "2099  (令和81)  己未"},  {&two, 149, 12, "2049  (令和31)  己巳"},
-        {&two, 150, 1, "2050 (天山元年) 庚午"},     {&two, 199, 1, "2099  (天山50)  己未"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.year) + "/" + std::to_string(c.month));
-        EXPECT_TRUE(same_bytes(sjis(c.label), label_with(*c.table, c.year, c.month)));
-    }
-}
-
-TEST(Era, HeadersOfTheReiwaExamples)
-{
-    const Env env{tables + "japanese"};
-    struct Case {
-        std::vector<std::string> args;
-        const char* line;
-    };
-    const Case cases[] = {
-        {{"-d", "6", "2019"}, "                              2019 (令和元年) 己亥"},  // May, June, July 2019
-        {{"-d", "2026"}, "                              2026  (令和8)   丙午"},
-        {{"-d", "2019"}, "                              2019  (平成31)  己亥"},  // the era in force in January
-        {{"-d", "1", "2020"}, "       2019 (令和元年) 己亥              2020  (令和2)   庚子"},
-    };
-    for (const Case& c : cases) {
-        const std::vector<std::string> lines = split_lines(run_with(c.args, env).out);
-        ASSERT_GT(lines.size(), 1u);
-        EXPECT_TRUE(same_bytes(sjis(c.line), lines[1]));
-    }
 }

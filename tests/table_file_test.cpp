@@ -1,0 +1,185 @@
+// Reading the table's file: what is no table, the 16 MiB limit, and how
+// many of its bad lines are named.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "holidays/load.h"
+#include "support.h"
+
+TEST(TableFile, LongDirectoriesAndUnreadableTablesGiveAnEmptyTable)
+{
+    // Deeper than the system's path limit: no table, no message, a calendar.
+    const std::string deep = "/tmp/" + std::string(5000, 'x');
+    RunResult r = World().on(1989, 12, 30).rovi(deep).run({"-d", "1", "90"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+
+    World unreadable;
+    unreadable.on(1989, 12, 30);
+    std::filesystem::create_directory(unreadable.table_dir() + "/rovitab");
+    r = unreadable.run({"-d", "1", "90"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+// A table is read up to 16 MiB; anything after draws one diagnostic,
+// numbered as the line after the last one read.
+TEST(TableFile, ReadingStopsAfterSixteenMebibytes)
+{
+    const size_t limit = 16 * 1024 * 1024;
+    const std::string line = "# " + std::string(60, 'x') + "\n";  // 63 bytes
+    const std::string tail = "12 24 * eve n\n";
+    // A first comment line of 63 to 125 bytes makes the whole exactly 16 MiB.
+    const size_t lines = (limit - tail.size()) / line.size();
+    const size_t first = limit - tail.size() - (lines - 1) * line.size();
+    std::string text(first - 1, 'y');
+    text.front() = '#';
+    text += '\n';
+    text.reserve(limit + 16);
+    for (size_t i = 1; i < lines; ++i)
+        text += line;
+    text += tail;
+    ASSERT_EQ(text.size(), limit);
+
+    World world;
+    world.on(2026, 1, 1);
+    struct Case {
+        const char* what;
+        std::string extra;
+        std::string err;
+    };
+    const std::string too_long = " : table too long; the rest is not read.\n";
+    const Case cases[] = {
+        {"exactly 16 MiB is read whole", "", ""},
+        {"one byte more is not read", "x", "rovitab, line " + std::to_string(lines + 2) + too_long},
+        {"nor is a whole line more", "x\n", "rovitab, line " + std::to_string(lines + 2) + too_long},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = world.table_bytes(text + c.extra).run({"-q2026-12-24"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "2026-12-24 eve\n");
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// At most 100 bad lines are named in a run; the rest are counted on one line
+// at the end.  What is said of the whole table is no bad line and is said
+// as well.
+TEST(TableFile, AtMostAHundredBadLinesAreNamed)
+{
+    auto named = [](int first, int last) {
+        std::string lines;
+        for (int i = first; i <= last; ++i)
+            lines += "rovitab, line " + std::to_string(i) + " : bad month.\n";
+        return lines;
+    };
+    const std::string too_long = " : table too long; the rest is not read.\n";
+    struct Case {
+        const char* what;
+        int bad_lines;
+        bool oversize;  // the file goes on past 16 MiB
+        std::string err;
+    };
+    const Case cases[] = {
+        {"99 bad lines", 99, false, named(1, 99)},
+        {"100 bad lines, all named", 100, false, named(1, 100)},
+        {"101 bad lines", 101, false, named(1, 100) + "rovitab: 1 more bad line not shown.\n"},
+        {"200 bad lines", 200, false, named(1, 100) + "rovitab: 100 more bad lines not shown.\n"},
+        // 101 bad lines and a holiday, 418 bytes, then NUL bytes up to
+        // 16 MiB, which end no line: 65,792 pieces of up to 255 bytes.
+        {"101 bad lines in a table too long", 101, true,
+         named(1, 100) + "rovitab, line " + std::to_string(101 + 1 + 65792 + 1) + too_long +
+             "rovitab: 1 more bad line not shown.\n"},
+    };
+    World world;
+    world.on(2026, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (int i = 0; i < c.bad_lines; ++i)
+            text += "0 5\n";
+        text += "12 24 * eve n\n";
+        if (c.oversize)
+            text.resize(16 * 1024 * 1024 + 1, '\0');
+        world.table_bytes(text);
+        for (const char* mode : {"-q2026-12-24", "2026"}) {
+            SCOPED_TRACE(mode);
+            const RunResult r = world.run({mode});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, c.err);
+        }
+    }
+}
+
+// A load whose diagnostics were already reported says nothing, and does not
+// count them again.
+TEST(TableFile, AMutedLoadSaysNothing)
+{
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 150; ++i)
+        text += "0 5\n";
+    dir.write("rovitab", text);
+    TablePlaces places;
+    places.dir_given = true;
+    places.dir = TableDir{dir.path().c_str(), dir.path().size(), false};
+    const auto memory = std::make_unique<TableMemory>();
+    const auto table = std::make_unique<RunTables>();
+    const auto holidays = std::make_unique<Holidays>();
+    std::string err;
+    ErrorStream stream;
+    stream.writer = string_writer(err);
+    TableDiagnostics diagnostics{stream};
+    const MonthWindow window{126, 1, 126, 12};
+    read_run_tables(places, *memory, diagnostics, *table);
+    load_holidays(*table, window, diagnostics, *holidays);
+    diagnostics.muted = true;
+    load_holidays(*table, window, diagnostics, *holidays);
+    report_unshown_lines(diagnostics);
+    err_flush(stream);
+    const std::vector<std::string> lines = split_lines(err);
+    ASSERT_EQ(lines.size(), 101u);
+    EXPECT_EQ(lines[99], "rovitab, line 100 : bad month.");
+    EXPECT_EQ(lines[100], "rovitab: 50 more bad lines not shown.");
+}
+
+// A UTF-8 table cut by the 16 MiB limit in the middle of a character is
+// still UTF-8; the part of the character before the limit is dropped.
+TEST(TableFile, ACharacterCutByTheLimitIsDropped)
+{
+    const size_t limit = 16 * 1024 * 1024;
+    const std::string first = "12 24 * 聖夜 n\n";
+    const std::string last = "12 25 * ";  // then 漢, whose first byte is the last one read
+    const std::string filler = "# " + std::string(60, 'x') + "\n";  // 63 bytes
+    const size_t rest = limit - 1 - first.size() - last.size();
+    const size_t fillers = rest / filler.size();
+    std::string text = first;
+    text.reserve(limit + 16);
+    // One comment line longer than the rest takes up what the others leave.
+    std::string longer(filler.size() + rest % filler.size(), 'y');
+    longer.front() = '#';
+    longer.back() = '\n';
+    text += longer;
+    for (size_t i = 1; i < fillers; ++i)
+        text += filler;
+    text += last + "漢\n";
+    ASSERT_EQ(text.size(), limit + 3);
+    ASSERT_EQ(text.substr(limit - 1, 3), "漢");
+
+    World world;
+    world.on(2026, 1, 1).table_bytes(text).charset("utf-8");
+    const std::string too_long =
+        "rovitab, line " + std::to_string(1 + fillers + 1 + 1) + " : table too long; the rest is not read.\n";
+    const RunResult eve = world.run({"-q2026-12-24"});
+    EXPECT_EQ(eve.out, "2026-12-24 聖夜\n");
+    EXPECT_EQ(eve.err, too_long);
+    const RunResult cut = world.run({"-q2026-12-25"});
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.out, "2026-12-25\n");
+    EXPECT_EQ(cut.err, too_long);
+}
