@@ -111,6 +111,16 @@ for d in samples:
         if got != str(want):
             failures.append(f"-b{d}{form}: {got}, QuantLib's adjust {want}")
 
+# Counts of business days, both ends included, over a year in ten and over
+# a sample of short spans.
+spans = [(datetime.date(y, 1, 1), datetime.date(y, 12, 31)) for y in range(1949, 2100, 10)]
+spans += [(d, d + datetime.timedelta(days=n)) for d, n in zip(samples[::20], range(0, 400, 13))]
+for first, last in spans:
+    want = calendar.businessDaysBetween(ql_date(first), ql_date(last), True, True)
+    got = run(f"-b{first}..{last}").strip()
+    if got != str(want):
+        failures.append(f"-b{first}..{last}: {got}, QuantLib's count {want}")
+
 # The kinds of marked days, on the 15th and the last day of each month of a
 # year in seven (and on the 1st for m): one table a year, read back with -e.
 kinds = {"p": ql.Preceding, "f": ql.Following, "m": ql.ModifiedFollowing}
