@@ -46,7 +46,24 @@ TEST(BusinessDays, CountedFromADate)
         {"over Golden Week and its substitute holiday", {"-b2026-05-01+1"}, "@japan\n", 0, "2026-05-07\n", ""},
         {"a Saturday gives the next business day", {"-b2026-05-02+0"}, "@japan\n", 0, "2026-05-07\n", ""},
         {"as it does with no count", {"-b2026-05-02"}, "@japan\n", 0, "2026-05-07\n", ""},
-        {"and with -0", {"-b2026-05-06-0"}, "@japan\n", 0, "2026-05-07\n", ""},
+        {"-0 gives the business day before instead", {"-b2026-05-06-0"}, "@japan\n", 0, "2026-05-01\n", ""},
+        {"or the date itself", {"-b2026-05-07-0"}, "@japan\n", 0, "2026-05-07\n", ""},
+        {"end is the month's last day", {"-b2026-05-end-0"}, "@japan\n", 0, "2026-05-29\n", ""},
+        {"and counts on from it", {"-b2026-04-end+1"}, "@japan\n", 0, "2026-05-01\n", ""},
+        {"in a leap year's February", {"-b2024-02-end"}, "@japan\n", 0, "2024-02-29\n", ""},
+        {"in a common year's, a Saturday", {"-b2026-02-END-0"}, "@japan\n", 0, "2026-02-27\n", ""},
+        {"a span counts its business days", {"-b2026-12-01..2026-12-31"}, "@japan\n", 0, "23\n", ""},
+        {"a year of them", {"-b2026-01-01..2026-12-31"}, "@japan\n", 0, "244\n", ""},
+        {"and the banks'", {"-b2026-01-01..2026-12-31"}, "@japan\n@bank\n", 0, "242\n", ""},
+        {"a span of none", {"-b2026-05-02..2026-05-06"}, "@japan\n", 0, "0\n", ""},
+        {"a span of one day", {"-b2026-05-07..2026-05-07"}, "@japan\n", 0, "1\n", ""},
+        {"a span's ends may be ends", {"-b2026-04-end..2026-05-end"}, "@japan\n", 0, "19\n", ""},
+        {"the whole range, weekdays alone", {"-b1901-01-01..2099-12-31"}, "", 0, "51918\n", ""},
+        {"a span given apart", {"-b", "2026-12-01..2026-12-31"}, "@japan\n", 0, "23\n", ""},
+        {"a span backwards", {"-b2026-12-31..2026-12-01"}, "@japan\n", 2, "", bad_request},
+        {"a span past the range", {"-b2099-12-01..2100-01-01"}, "@japan\n", 2, "", bad_request},
+        {"a span with a count", {"-b2026-12-01..2026-12-31+1"}, "@japan\n", 2, "", bad_request},
+        {"a day that is no day", {"-b2026-05-ent"}, "@japan\n", 2, "", bad_request},
         {"a business day gives itself", {"-b2026-05-07+0"}, "@japan\n", 0, "2026-05-07\n", ""},
         {"the business day before", {"-b2026-05-07-1"}, "@japan\n", 0, "2026-05-01\n", ""},
         {"a company day off is skipped", {"-b2026-05-07+1"}, company, 0, "2026-05-11\n", ""},
@@ -184,7 +201,10 @@ TEST(BusinessDays, TheWalkGoesOverWeekendsAndTheDaysOffItIsTold)
         SCOPED_TRACE(c.what);
         FakeDaysOff fake{c.off, {}};
         Date day;
-        const bool found = find_business_day(BusinessRequest{c.from, c.count}, DaysOff{fake_day_off, &fake}, day);
+        BusinessRequest request;
+        request.from = c.from;
+        request.count = c.count;
+        const bool found = find_business_day(request, DaysOff{fake_day_off, &fake}, day);
         EXPECT_EQ(found, c.found);
         if (c.found) {
             EXPECT_TRUE(day == c.day) << day.year << "/" << day.month << "/" << day.day;

@@ -24,11 +24,13 @@ TEST(HelpAndVersion, OnStandardOutputWithStatusZero)
     ASSERT_GT(help_lines.size(), 4u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(help_lines[i], usage_lines[i]);
-    for (const char* option : {"-d", "-s", "-i", "-1", "-pDIR", "-k", "-q[DATE]", "-b[DATE][+N]", "-e", "--help",
-                               "--version"}) {
+    for (const char* option : {"-d", "-s", "-i", "-1", "-pDIR", "-k", "-q[DATE]", "-b[DATE][+N|-N]", "-bFROM..TO",
+                               "-e", "--help", "--version"}) {
         bool named = false;
-        for (const std::string& line : help_lines)
-            named = named || line.rfind(std::string("  ") + option + " ", 0) == 0;
+        for (const std::string& line : help_lines) {
+            const std::string start = std::string("  ") + option;
+            named = named || line == start || line.rfind(start + " ", 0) == 0;
+        }
         EXPECT_TRUE(named) << option << " is not described";
     }
     for (const char* word : {"ROVI ", "ROVI_CHARSET", "NO_COLOR", "LC_ALL", "LC_CTYPE", "LANG", "XDG_CONFIG_HOME",

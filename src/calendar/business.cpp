@@ -13,34 +13,106 @@ bool is_business_day(const Date& day, DaysOff days_off)
 
 namespace {
 
-// "+N" or "-N", N of one to three digits.
-bool read_count(const char* text, int& count)
+// The first business day from `day` on, a day at a time in the direction
+// `step`; false past the range.
+bool nearest_business_day(Date day, int step, DaysOff days_off, Date& result)
+{
+    while (!is_business_day(day, days_off)) {
+        day = add_days(day, step);
+        if (!in_range(day))
+            return false;
+    }
+    result = day;
+    return true;
+}
+
+// "+N" or "-N", N of one to three digits; "-0" asks for the day before.
+bool read_count(const char* text, int& count, bool& back)
 {
     const size_t length = std::strlen(text + 1);
     if ((*text != '+' && *text != '-') || length < 1 || length > 3 ||
         !fixed_digits(text + 1, static_cast<int>(length), count))
         return false;
-    if (*text == '-')
+    back = *text == '-';
+    if (back)
         count = -count;
     return true;
 }
 
+// A -b date at `text`: YYYY-MM-DD, or YYYY-MM-end for the month's last
+// day.  Returns the bytes it took, 0 when there is none.
+size_t read_business_date(const char* text, Date& day)
+{
+    if (business_date_shape(text) == 11) {
+        char whole[11];
+        std::memcpy(whole, text, 8);
+        std::memcpy(whole + 8, "01", 3);
+        if (!read_iso_date(whole, day))
+            return 0;
+        day.day = static_cast<int16_t>(days_in_month(day.year, day.month));
+        return 11;
+    }
+    return read_iso_date_prefix(text, day) ? 10 : 0;
+}
+
 }  // namespace
+
+size_t business_date_shape(const char* text)
+{
+    for (int i = 0; i < 8; ++i) {
+        const bool dash = i == 4 || i == 7;
+        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9'))
+            return 0;
+    }
+    if (text[8] >= '0' && text[8] <= '9' && text[9] >= '0' && text[9] <= '9')
+        return 10;
+    return starts_folded(text + 8, "end", 3) ? 11 : 0;
+}
+
+int count_business_days(const Date& from, const Date& to, DaysOff days_off)
+{
+    int count = 0;
+    for (int32_t n = day_number(from); n <= day_number(to); ++n)
+        count += is_business_day(date_of(n), days_off);
+    return count;
+}
+
+bool adjust_to_business_day(const Date& day, Convention convention, DaysOff days_off, Date& result)
+{
+    if (convention == Convention::preceding)
+        return nearest_business_day(day, -1, days_off, result);
+    if (!nearest_business_day(day, 1, days_off, result))
+        return false;
+    if (convention == Convention::modified_following && result.month != day.month)
+        return nearest_business_day(day, -1, days_off, result);
+    return true;
+}
 
 bool read_business_request(const char* text, const char* count_text, const Date& today, BusinessRequest& request)
 {
+    request = BusinessRequest{};
     request.from = today;
     if (*text != '\0' && *text != '+' && *text != '-') {
-        if (!read_iso_date_prefix(text, request.from))
+        const size_t taken = read_business_date(text, request.from);
+        if (taken == 0)
             return false;
-        text += 10;
+        text += taken;
+    }
+    if (text[0] == '.' && text[1] == '.') {
+        request.range = true;
+        const size_t taken = read_business_date(text + 2, request.to);
+        if (taken == 0 || text[2 + taken] != '\0' || count_text != nullptr)
+            return false;
+        return in_range(request.from) && day_number(request.to) >= day_number(request.from);
     }
     int count = 0;
-    if (*text != '\0' && (count_text != nullptr || !read_count(text, count)))
+    bool back = false;
+    if (*text != '\0' && (count_text != nullptr || !read_count(text, count, back)))
         return false;
-    if (count_text != nullptr && !read_count(count_text, count))
+    if (count_text != nullptr && !read_count(count_text, count, back))
         return false;
     request.count = count;
+    request.back = back && count == 0;
     return in_range(request.from) && count >= -business_count_limit && count <= business_count_limit;
 }
 
@@ -49,12 +121,11 @@ bool find_business_day(const BusinessRequest& request, DaysOff days_off, Date& d
     day = request.from;
     const int step = request.count < 0 ? -1 : 1;
     int left = request.count * step;
-    // No count: the date itself, or else the next business day.
-    if (left == 0) {
-        if (is_business_day(day, days_off))
-            return true;
-        left = 1;
-    }
+    // No count: the date itself, or else the next business day (or the
+    // one before).
+    if (left == 0)
+        return adjust_to_business_day(day, request.back ? Convention::preceding : Convention::following, days_off,
+                                      day);
     while (left > 0) {
         day = add_days(day, step);
         if (!in_range(day))

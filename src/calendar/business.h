@@ -1,6 +1,8 @@
 // Business days: the weekdays that are no day off.
 #pragma once
 
+#include <cstddef>
+
 #include "calendar/days.h"
 
 // What answers whether a date is a day off (Saturdays and Sundays aside,
@@ -12,23 +14,46 @@ struct DaysOff {
 
 bool is_business_day(const Date& day, DaysOff days_off);
 
+// How a date that is no business day is moved to one: to the business day
+// before it, to the one after it, or to the one after it unless that is in
+// the next month, and then to the one before it.
+enum class Convention { preceding, following, modified_following };
+
+// The business day `day` comes to by the convention: itself when it is
+// one.  False when the business day lies past 1901-2099.
+bool adjust_to_business_day(const Date& day, Convention convention, DaysOff days_off, Date& result);
+
 // The most business days -b counts, either way.
 constexpr int business_count_limit = 366;
 
-// What -b asks: a date, and how many business days from it.
+// What -b asks: a business day so many business days from a date, or how
+// many business days there are from one date to another.
 struct BusinessRequest {
     Date from;
-    int count = 0;  // business days after it, or before it when negative
+    int count = 0;      // business days after it, or before it when negative
+    bool back = false;  // "-0": the date, or else the business day before it
+    bool range = false;  // FROM..TO: the business days from `from` to `to`
+    Date to;
 };
 
-// Reads what follows -b: an optional date YYYY-MM-DD (today when there is
-// none, which must lie in the range too) and an optional count, "+N" or
-// "-N" with N from 0 to 366 (none is 0).  A count given apart, `count`
-// (nullptr for none), follows a text that holds none.
+// Reads what follows -b: an optional date (today when there is none, which
+// must lie in the range too), then an optional count, "+N" or "-N" with N
+// from 0 to 366 (none is 0), or ".." and a second date.  A date is
+// YYYY-MM-DD, or YYYY-MM-end for the month's last day, in any case.  A
+// count given apart, `count` (nullptr for none), follows a text that holds
+// none.  False for anything else, and for a second date before the first.
 bool read_business_request(const char* text, const char* count, const Date& today, BusinessRequest& request);
 
 // The business day asked for: with a count of 0, the date itself when it is
-// a business day, else the next one; otherwise the count's business day
-// after the date, or before it when the count is negative.  False when the
-// walk would leave 1901-2099.
+// a business day, else the next one (the one before with `back`);
+// otherwise the count's business day after the date, or before it when the
+// count is negative.  False when the walk would leave 1901-2099.
 bool find_business_day(const BusinessRequest& request, DaysOff days_off, Date& day);
+
+// The business days from `from` to `to`, both included; 0 when `to` is
+// before `from`.
+int count_business_days(const Date& from, const Date& to, DaysOff days_off);
+
+// How many bytes at `text` a -b date takes, YYYY-MM-DD or YYYY-MM-end in
+// shape alone (10 or 11), or 0 for none.
+size_t business_date_shape(const char* text);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "calendar/business.h"
 #include "calendar/days.h"
 #include "calendar/era.h"
 #include "text/bytes.h"
@@ -88,16 +89,20 @@ bool parse_options(Argument arg, Settings& s)
     return true;
 }
 
-// YYYY-MM-DD in shape: what a separate argument after -q or -b must look
-// like to be taken as its date.
-bool is_date_shaped(const char* text)
+// A date in shape: what a separate argument after -q (YYYY-MM-DD) or -b
+// (that, YYYY-MM-end, or two of them joined by "..") must look like to be
+// taken as its date.
+bool is_date_shaped(const char* text, Mode mode)
 {
-    for (int i = 0; i < 10; ++i) {
-        const bool dash = i == 4 || i == 7;
-        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9'))
-            return false;
-    }
-    return text[10] == '\0';
+    const size_t n = business_date_shape(text);
+    if (mode == Mode::query)
+        return n == 10 && text[10] == '\0';
+    if (n == 0)
+        return false;
+    if (text[n] == '\0')
+        return true;
+    const size_t m = text[n] == '.' && text[n + 1] == '.' ? business_date_shape(text + n + 2) : 0;
+    return m != 0 && text[n + 2 + m] == '\0';
 }
 
 // +N or -N: a separate argument after -b that is its count.
@@ -118,11 +123,12 @@ bool is_count_shaped(const char* text)
 int take_separate_values(int argc, const char* const* argv, int i, Settings& s)
 {
     int taken = 0;
-    if (s.date_text[0] == '\0' && i + 1 < argc && is_date_shaped(argv[i + 1])) {
+    if (s.date_text[0] == '\0' && i + 1 < argc && is_date_shaped(argv[i + 1], s.mode)) {
         s.date_text = argv[++i];
         ++taken;
     }
-    const bool date_alone = s.date_text[0] == '\0' || is_date_shaped(s.date_text);
+    const size_t date = business_date_shape(s.date_text);
+    const bool date_alone = s.date_text[0] == '\0' || (date != 0 && s.date_text[date] == '\0');
     if (s.mode == Mode::business && date_alone && i + 1 < argc && is_count_shaped(argv[i + 1])) {
         s.count_text = argv[i + 1];
         ++taken;

@@ -95,14 +95,22 @@ int report_failure(ErrorStream& err, const char* reason)
     return 2;
 }
 
-// -b: the business day asked for, as YYYY-MM-DD.  Each month the walk
-// reaches is decided from the table as read for the three months around
-// it, as -q decides it.
+// -b: the business day asked for, as YYYY-MM-DD, or the number of
+// business days from one date to another.  Each month the walk reaches is
+// decided from the table as read for the three months around it, as -q
+// decides it.
 int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     TableDaysOff days_off{b.tables, d, b.holidays};
+    const DaysOff answers{table_day_off, &days_off};
+    if (s.business.range) {
+        char line[16];
+        const int n = std::snprintf(line, sizeof line, "%d\n", count_business_days(s.business.from, s.business.to, answers));
+        put(b.out, line, static_cast<size_t>(n));
+        return answer_status(b.tables.status, true);
+    }
     Date day;
-    if (!find_business_day(s.business, DaysOff{table_day_off, &days_off}, day))
+    if (!find_business_day(s.business, answers, day))
         return report_failure(b.err, "-b goes past 1901-01-01 to 2099-12-31");
     print_date_line(b.out, day);
     return answer_status(b.tables.status, true);

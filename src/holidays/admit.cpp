@@ -1,18 +1,19 @@
 #include <cstdint>
 
+#include "calendar/business.h"
 #include "calendar/days.h"
 #include "holidays/table.h"
 
 namespace {
 
 // A date is taken by a day off already held on the same year, month and
-// day.  A marked day takes no date, so a payday listed first moves no day
-// off.
+// day, one of @bank's and @gov's aside.  A marked day takes no date, so a
+// payday listed first moves no day off.
 bool date_taken(const HolidayTable& table, const HolidayEntry& e)
 {
     for (int i = 0; i < table.count; ++i) {
         const HolidayEntry& held = table.entries[i];
-        if (held.day_off && held.day == e.day && held.month == e.month && held.year == e.year)
+        if (held.day_off && held.takes_date && held.day == e.day && held.month == e.month && held.year == e.year)
             return true;
     }
     return false;
@@ -115,4 +116,37 @@ bool holds_day_off(const HolidayTable& table, int year, int month, int day)
             return true;
     }
     return false;
+}
+
+namespace {
+
+bool table_holds_day_off(void* context, const Date& day)
+{
+    return holds_day_off(*static_cast<const HolidayTable*>(context), day.year, day.month, day.day);
+}
+
+constexpr Convention convention_of(char kind)
+{
+    return kind == 'p' ? Convention::preceding : kind == 'f' ? Convention::following : Convention::modified_following;
+}
+
+}  // namespace
+
+void settle_conventions(HolidayTable& table)
+{
+    const DaysOff days_off{table_holds_day_off, &table};
+    for (int i = 0; i < table.count; ++i) {
+        HolidayEntry& e = table.entries[i];
+        if (!is_business_convention(e.kind) || !is_real_date(e.year, e.month, e.day))
+            continue;
+        Date moved;
+        if (adjust_to_business_day(Date{e.year, e.month, e.day}, convention_of(e.kind), days_off, moved)) {
+            e.year = moved.year;
+            e.month = moved.month;
+            e.day = moved.day;
+        }
+        // Once settled, an entry stays: a second settling of the same
+        // holidays leaves them as they are.
+        e.kind = 'n';
+    }
 }

@@ -13,21 +13,24 @@
 #include "text/bytes.h"
 
 // SUSPEND kinds by a token's first byte, either case; 0 for anything else.
+// The business-day conventions p, f and m are kinds of marked days only.
 struct SuspendKinds {
     char of[256];
 };
 
-constexpr SuspendKinds make_suspend_kinds()
+constexpr SuspendKinds make_suspend_kinds(bool marking)
 {
     SuspendKinds k{};
-    for (const char c : {'s', 'n', 'a'}) {
+    for (const char c : {'s', 'n', 'a', 'p', 'f', 'm'}) {
+        if (!marking && is_business_convention(c))
+            continue;
         k.of[static_cast<unsigned char>(c)] = c;
         k.of[static_cast<unsigned char>(c - ('a' - 'A'))] = c;
     }
     return k;
 }
 
-inline constexpr SuspendKinds suspend_kinds = make_suspend_kinds();
+inline constexpr SuspendKinds suspend_kinds[2] = {make_suspend_kinds(false), make_suspend_kinds(true)};
 
 // Whether a DATE token reads as a day below 1.  One of one to four bytes
 // that starts with 1-9 is a day from 1 to 9999 whatever follows, which no
@@ -85,7 +88,7 @@ const char* holiday_entry(Reading& r, Tokens& tokens, const char* t)
     }
     char kind = 's';
     if (more) {
-        if ((kind = suspend_kinds.of[static_cast<unsigned char>(*t)]) == 0)
+        if ((kind = suspend_kinds[r.marking].of[static_cast<unsigned char>(*t)]) == 0)
             return "unknown SUSPEND";
         more = tokens.next(t);
     }

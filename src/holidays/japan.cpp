@@ -298,3 +298,17 @@ int japan_days_off(int year, DayOff (&out)[max_days_off])
         close_gap(w, 3);
     return w.count;
 }
+
+namespace {
+
+constexpr char ginko_kyugyobi[] = "\x8b\xe2\x8d\x73\x8b\x78\x8b\xc6\x93\xfa";  // 銀行休業日
+constexpr char nenmatsu_nenshi[] = "\x94\x4e\x96\x96\x94\x4e\x8e\x6e";        // 年末年始
+
+constexpr DayOff bank[] = {{12, 31, ginko_kyugyobi}, {1, 2, ginko_kyugyobi}, {1, 3, ginko_kyugyobi}};
+constexpr DayOff government[] = {{12, 29, nenmatsu_nenshi}, {12, 30, nenmatsu_nenshi}, {12, 31, nenmatsu_nenshi},
+                                 {1, 2, nenmatsu_nenshi},   {1, 3, nenmatsu_nenshi}};
+
+}  // namespace
+
+const YearEndDays bank_days{bank, 3};
+const YearEndDays government_days{government, 5};

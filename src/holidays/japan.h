@@ -33,3 +33,20 @@ int japan_days_off(int year, DayOff (&out)[max_days_off]);
 // valid for 1901-2099.
 int vernal_equinox_day(int full_year);
 int autumnal_equinox_day(int full_year);
+
+// The days offices close at the turn of the year, each every year: a
+// list of days of two months, December's before January's.
+struct YearEndDays {
+    const DayOff* days;
+    int count;
+};
+
+// The banks' holidays of the Order for Enforcement of the Banking Act
+// (銀行法施行令), article 5: 31 December, 2 and 3 January, named 銀行休業日;
+// the Tokyo Stock Exchange closes on them too.
+extern const YearEndDays bank_days;
+
+// The holidays of the Act on Holidays of Administrative Organs (行政機関の
+// 休日に関する法律), article 1: 29 December to 3 January, named 年末年始, but
+// for 1 January, which is 元日 already.
+extern const YearEndDays government_days;

@@ -115,6 +115,7 @@ TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, Ta
         if (file.cut)
             report_table_note(d, next_line, "table too long; the rest is not read");
     }
+    settle_conventions(out.table);
     report_unshown_lines(d);
     return tables.status;
 }

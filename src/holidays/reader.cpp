@@ -95,6 +95,34 @@ void japan_directive(Reading& r, const char* rest, long long line)
     }
 }
 
+// @bank and @gov: the days banks, or government offices, close at the turn
+// of the year, every year of the window, in the holiday colour in force.
+// Each is added once whichever table asks, as Japan's days are.  They are
+// never moved (kind "n"), and take no date: an entry of kind s or a on one
+// of them stays, as it would on a day that is no day off, so that the
+// user's own days stand where they would without them.
+void year_end_directive(Reading& r, const YearEndDays& days, bool& added, const char* rest, long long line,
+                        const char* bad)
+{
+    if (next_token(rest) != 0) {
+        report_table_error(r.in.diagnostics, line, bad);
+        return;
+    }
+    if (added)
+        return;
+    added = true;
+    HolidayEntry e;
+    e.colour = r.out.colours.holiday;
+    e.kind = 'n';
+    e.takes_date = false;
+    for (int i = 0; i < days.count; ++i) {
+        e.month = days.days[i].month;
+        e.day = days.days[i].day;
+        std::memcpy(e.name, days.days[i].name, std::strlen(days.days[i].name) + 1);
+        add_holiday(r.out.table, r.in.window, e);
+    }
+}
+
 // @mark and @off: whether the entries after them are marked days or days
 // off.  Like @japan they take no value.
 void marking_directive(Reading& r, bool marking, const char* rest, long long line)
@@ -156,6 +184,10 @@ void directive(Reading& r, const char* text, size_t length, const char* at, long
         era_directive(r, lowered, text, p, line);
     else if (is("japan"))
         japan_directive(r, p, line);
+    else if (is("bank"))
+        year_end_directive(r, bank_days, r.out.bank_added, p, line, "bad @bank");
+    else if (is("gov"))
+        year_end_directive(r, government_days, r.out.government_added, p, line, "bad @gov");
     else if (is("mark") || is("off"))
         marking_directive(r, is("mark"), p, line);
     else
@@ -242,6 +274,8 @@ void begin_holidays(Holidays& out)
     out.table.left_out = 0;
     out.eras = builtin_eras();
     out.japan_added = false;
+    out.bank_added = false;
+    out.government_added = false;
 }
 
 void begin_table(Holidays& out) { out.colours = ColourSettings{}; }

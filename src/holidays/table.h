@@ -13,14 +13,21 @@ constexpr int16_t last_day = -1;
 
 constexpr int name_capacity = 16;  // bytes of Shift-JIS text
 
+// The kinds of a marked day that move it to a business day.
+constexpr bool is_business_convention(char kind) { return kind == 'p' || kind == 'f' || kind == 'm'; }
+
 struct HolidayEntry {
     int16_t year = every_year;  // years since 1900
     int16_t month = 1;
     int16_t day = 1;
     int16_t colour = 1;  // 1-7
     char name[name_capacity + 1] = {};
-    char kind = 's';  // what to do on a Sunday or a taken date: s(hift), n(one), a(bandon)
-    bool day_off = true;  // false for a marked day (after @mark): shown, but no day off
+    // What to do on a Sunday or a taken date: s(hift), n(one), a(bandon); or
+    // for a marked day, what to do on a day that is no business day:
+    // p(receding), f(ollowing), m(odified following).
+    char kind = 's';
+    bool day_off = true;     // false for a marked day (after @mark): shown, but no day off
+    bool takes_date = true;  // a day off on its date moves or drops the entries after it
 };
 
 // Every entry of the months a run reads, in the order of admission, up to
@@ -68,6 +75,12 @@ inline bool may_enter(const KeyRange& r, int16_t year, int16_t month)
 // rule for Sundays and taken dates.
 void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry);
 
+// Moves each marked day of kind p, f or m that does not fall on a business
+// day to the one its convention names, business days being the weekdays
+// on which the table holds no day off.  Done once the whole run's tables
+// are read, so that every day off counts, whatever line gives it.
+void settle_conventions(HolidayTable& table);
+
 // Whether an entry that is a day off stands on `day`: what -q answers, and
 // what makes a weekday no business day.
 bool holds_day_off(const HolidayTable& table, int year, int month, int day);
@@ -78,5 +91,8 @@ struct Holidays {
     HolidayTable table;
     ColourSettings colours;
     EraTable eras = builtin_eras();
-    bool japan_added = false;  // @japan adds Japan's days once, whichever table asks
+    // @japan, @bank and @gov each add their days once, whichever table asks.
+    bool japan_added = false;
+    bool bank_added = false;
+    bool government_added = false;
 };
