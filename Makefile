@@ -1,8 +1,8 @@
 # Convenience targets over CMake.  `make run` builds rovi alone and shows the
 # three months around today; `make test` builds and runs every test, in a
 # normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (but for the slow tests that regenerate the kept tables, labelled
-# `generated`, which run in the normal build only); `make deb` builds the
+# (but for the slow tests that mean the same under any build, labelled
+# `once`, which run in the normal build only); `make deb` builds the
 # Debian package.  The tests' Debian packages come from tools/test-deps, which
 # installs them when run as root and otherwise names the missing ones and
 # stops before anything is built.
@@ -40,7 +40,7 @@ test-release: test-deps
 test-asan: test-deps
 	cmake -S . -B "$(ASAN_BUILD)" -DCMAKE_BUILD_TYPE=Debug -DROVI_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build "$(ASAN_BUILD)" -j $(JOBS)
-	ctest --test-dir "$(ASAN_BUILD)" --output-on-failure --no-tests=error -j $(JOBS) -LE generated
+	ctest --test-dir "$(ASAN_BUILD)" --output-on-failure --no-tests=error -j $(JOBS) -LE once
 
 # Fuzzes every target for SECONDS seconds, all at once, with libFuzzer under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang); crash inputs go to

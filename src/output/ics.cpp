@@ -29,7 +29,8 @@ void add(ContentLine& l, const char* text, size_t size)
 
 void add(ContentLine& l, const char* text) { add(l, text, std::strlen(text)); }
 
-void put_line(OutBuf& out, const char* text) { put_folded_line(out, text, std::strlen(text)); }
+// A content line of rovi's own, folded as every content line is.
+void put_content(OutBuf& out, const char* text) { put_folded_line(out, text, std::strlen(text)); }
 
 // TEXT as RFC 5545 escapes it; control bytes, which it does not allow,
 // are shown as "?" as everywhere else.
@@ -105,9 +106,9 @@ void put_event(OutBuf& out, const HolidayTable& table, int index, const char* st
     const char* from = e.name;
     size_t left = std::strlen(e.name);
     const size_t name_length = sjis_to_utf8(from, left, name, sizeof name);
-    put_line(out, "BEGIN:VEVENT");
+    put_content(out, "BEGIN:VEVENT");
     put_uid(out, table, index);
-    put_line(out, stamp);
+    put_content(out, stamp);
     ContentLine start, end, summary;
     add(start, "DTSTART;VALUE=DATE:");
     add_date(start, e.year, e.month, e.day);
@@ -119,9 +120,9 @@ void put_event(OutBuf& out, const HolidayTable& table, int index, const char* st
     add(summary, "SUMMARY:");
     add_escaped(summary, name, name_length);
     put_folded_line(out, summary.data, summary.length);
-    put_line(out, "TRANSP:TRANSPARENT");
-    put_line(out, e.day_off ? "CATEGORIES:HOLIDAY" : "CATEGORIES:MARKED");
-    put_line(out, "END:VEVENT");
+    put_content(out, "TRANSP:TRANSPARENT");
+    put_content(out, e.day_off ? "CATEGORIES:HOLIDAY" : "CATEGORIES:MARKED");
+    put_content(out, "END:VEVENT");
 }
 
 // DTSTAMP must be a real date of four digits: a clock outside the range
@@ -157,16 +158,16 @@ void put_folded_line(OutBuf& out, const char* line, size_t size)
 void print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Date& today, const char* version)
 {
     char text[96];
-    put_line(out, "BEGIN:VCALENDAR");
-    put_line(out, "VERSION:2.0");
+    put_content(out, "BEGIN:VCALENDAR");
+    put_content(out, "VERSION:2.0");
     std::snprintf(text, sizeof text, "PRODID:-//rovi//rovi %s//EN", version);
-    put_line(out, text);
-    put_line(out, "CALSCALE:GREGORIAN");
+    put_content(out, text);
+    put_content(out, "CALSCALE:GREGORIAN");
     char stamp[32] = "DTSTAMP:";
     std::memcpy(put_date(stamp + 8, stamp_date(today), '\0'), "T000000Z", 9);
     for (int i = 0; i < holidays.table.count; ++i) {
         if (is_shown(holidays.table.entries[i], view))
             put_event(out, holidays.table, i, stamp);
     }
-    put_line(out, "END:VCALENDAR");
+    put_content(out, "END:VCALENDAR");
 }
