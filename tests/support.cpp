@@ -116,6 +116,7 @@ Holidays read_table_text(const std::string& bytes, const MonthWindow& window, st
     begin_holidays(out);
     begin_table(out);
     read_table(in, table_text_of(text.data(), bytes.size(), false), out);
+    settle_conventions(out.table);  // as a load of the run's tables does
     report_unshown_lines(diagnostics);
     err_flush(stream);
     return out;

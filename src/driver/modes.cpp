@@ -58,10 +58,6 @@ TableStatus load_table(const Settings& s, RunBuffers& b, TableDiagnostics& d)
     return load_holidays(b.tables, s.view.window, d, b.holidays);
 }
 
-// How many entries the months of the run's holidays hold, those left out
-// of the table among them.
-long long entries_held(const Holidays& h) { return h.table.count + h.table.left_out; }
-
 // -q's status: whether an entry on the date asked about is a day off.
 int day_off_status(const Settings& s, const RunBuffers& b, TableStatus table)
 {
@@ -73,7 +69,7 @@ int day_off_status(const Settings& s, const RunBuffers& b, TableStatus table)
 int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    report_left_out(d, entries_held(b.holidays), HolidayTable::capacity);
+    report_left_out(d, b.holidays.table, HolidayTable::capacity);
     print_day_entries(b.out, b.holidays, s.day);
     return day_off_status(s, b, table);
 }
@@ -82,7 +78,7 @@ int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int answer_query_day_line(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    report_left_out(d, entries_held(b.holidays), HolidayTable::capacity);
+    report_left_out(d, b.holidays.table, HolidayTable::capacity);
     print_day_line(b.out, s.display, b.holidays, s.day);
     return day_off_status(s, b, table);
 }
@@ -121,7 +117,7 @@ int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    report_left_out(d, entries_held(b.holidays), HolidayTable::capacity);
+    report_left_out(d, b.holidays.table, HolidayTable::capacity);
     print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION);
     return answer_status(table, true);
 }
@@ -129,7 +125,7 @@ int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
-    report_left_out(d, entries_held(b.holidays), HolidayTable::capacity);
+    report_left_out(d, b.holidays.table, HolidayTable::capacity);
     print_day_list(b.out, s.display, s.view, b.holidays);
     return 0;
 }
@@ -139,7 +135,7 @@ int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_calendar(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
-    report_left_out(d, entries_held(b.holidays), calendar_entries);
+    report_left_out(d, b.holidays.table, calendar_entries);
     print_calendar(b.out, s.display, s.view, b.holidays);
     return 0;
 }

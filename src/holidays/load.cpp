@@ -130,7 +130,7 @@ bool table_day_off(void* context, const Date& day)
         t.loaded = month;
         t.any_loaded = true;
         if (t.holidays.table.left_out > 0 && !t.told_left_out) {
-            report_left_out(t.diagnostics, t.holidays.table.count + t.holidays.table.left_out, HolidayTable::capacity);
+            report_left_out(t.diagnostics, t.holidays.table, HolidayTable::capacity);
             t.told_left_out = true;
         }
     }

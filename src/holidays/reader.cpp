@@ -258,9 +258,9 @@ void report_unshown_lines(TableDiagnostics& d)
     d.unshown = 0;
 }
 
-void report_left_out(TableDiagnostics& d, long long held, int shown)
+void report_left_out(TableDiagnostics& d, const HolidayTable& table, int shown)
 {
-    if (held <= shown)
+    if (table.count + table.left_out <= shown)
         return;
     char text[96];
     const int n = std::snprintf(text, sizeof text,

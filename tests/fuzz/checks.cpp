@@ -176,6 +176,8 @@ void check_table_diagnostics(const std::string& err)
 {
     static constexpr char prefix[] = "rovitab, line ";
     static constexpr char unshown[] = "rovitab: ";
+    static constexpr char left_out[] = "rovitab: more than ";
+    static constexpr char left_out_end[] = " holidays in the months shown; the rest are left out.";
     long long previous = 0;
     int named = 0;
     size_t start = 0;
@@ -184,9 +186,16 @@ void check_table_diagnostics(const std::string& err)
         require(nl != std::string::npos, "a diagnostic does not end with a newline");
         const std::string line = err.substr(start, nl - start);
         start = nl + 1;
+        if (line.rfind(left_out, 0) == 0) {
+            require(start == err.size() && (line == std::string(left_out) + "100" + left_out_end ||
+                                            line == std::string(left_out) + "1000" + left_out_end),
+                    "a line of holidays left out that is not the last");
+            continue;
+        }
         if (line.compare(0, sizeof unshown - 1, unshown) == 0) {
             const long long more = std::strtoll(line.c_str() + sizeof unshown - 1, nullptr, 10);
-            require(start == err.size() && named == 100 && more > 0 &&
+            const bool last = start == err.size() || err.compare(start, sizeof left_out - 1, left_out) == 0;
+            require(last && named == 100 && more > 0 &&
                         line == std::string(unshown) + std::to_string(more) +
                                     (more == 1 ? " more bad line not shown." : " more bad lines not shown."),
                     "a count of unshown lines that is not the last line after 100 diagnostics");

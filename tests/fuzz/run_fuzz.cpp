@@ -21,6 +21,7 @@
 #include "calendar/days.h"
 #include "calendar/today.h"
 #include "checks.h"
+#include "driver/args.h"
 #include "driver/run.h"
 #include "driver/settle.h"
 #include "text/bytes.h"
@@ -244,15 +245,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(convert_text(o.out, "CP932", "UTF-8", text), "UTF-8 output that does not convert back");
     const std::string plain = text.find('\x1b') == std::string::npos ? text : without_attributes(text);
     const bool usage = err.rfind(usage_first, 0) == 0;
+    const int argc = static_cast<int>(argv.size());
     if (usage) {
-        require(o.status == 1 && o.out.empty() && count_lines(err) == 5,
-                "the usage text without status 1 and nothing else");
+        // 2 on a command line that asks about days, to which 1 means "no".
+        require(o.status == (asks_about_days(argc, argv.data()) ? 2 : 1) && o.out.empty() && count_lines(err) == 5,
+                "the usage text without its status and nothing else");
     } else if (o.status == 2) {
-        // A -b walk past the range may follow the table's diagnostics.
+        // A -b walk past the range may follow the table's diagnostics; a
+        // mode that answers from the table says when it has none.
         const bool past = err.size() >= past_range.size() &&
                           err.compare(err.size() - past_range.size(), std::string::npos, past_range) == 0;
-        require(o.out.empty() && (err == bad_date || err == bad_request || past),
-                "status 2 without the -q or -b message");
+        // The path of the place -p names may be cut to fit its line.
+        const bool no_table = count_lines(err) == 1 && err.rfind("rovi: ", 0) == 0 &&
+                              (err == "rovi: no holiday table found\n" || err.find(": ", 6) != std::string::npos);
+        require(o.out.empty() && (err == bad_date || err == bad_request || past || no_table),
+                "status 2 without the -q or -b message, or the missing table's");
     } else if (ics) {
         require(o.status == 0, "-e with a status other than 0");
         check_ics(o.out);

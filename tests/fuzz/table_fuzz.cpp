@@ -55,14 +55,16 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
     begin_holidays(r);
     begin_table(r);
     read_table(in, t, r);
+    settle_conventions(r.table);  // as a load of the run's tables does
     if (twice) {
         r.err.clear();
         err.length = 0;
         TableDiagnostics again{err};
         const TableInput second{table_window(window), again};
         begin_holidays(r);
-    begin_table(r);
+        begin_table(r);
         read_table(second, t, r);
+        settle_conventions(r.table);
     }
     err_flush(err);
 }
