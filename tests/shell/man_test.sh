@@ -2,9 +2,9 @@
 # The manual page: it renders without a warning in both of Debian's
 # formatters, it names the version being built, it quotes the usage text,
 # its options are the ones rovi takes, it names every variable rovi reads,
-# and its list of table diagnostics is exactly the set of messages rovi
-# prints, word for word, with the forms of the lines about the table as a
-# whole.
+# the examples print what it says they print, and its list of table
+# diagnostics is exactly the set of messages rovi prints, word for word,
+# with the forms of the lines about the table as a whole.
 # Usage: man_test.sh ROVI_BINARY SOURCE_DIR VERSION
 set -u
 rovi=$(realpath "$1")
@@ -53,6 +53,26 @@ done <"$work/usage"
 # roff source of one section (.SH NAME up to the next .SH).
 section() { sed -n "/^\.SH $1\$/,/^\.SH /p" "$page" | sed '$d'; }
 
+# Each example of EXAMPLES that "Prints" a line prints it, with the system
+# table of the tree: the command after .TP, the words in bold after
+# "Prints", the roff escapes and the closing punctuation taken off.
+mkdir -p "$work/bin"
+ln -s "$rovi" "$work/bin/rovi"
+unroff() { sed -e 's/^\.BR* //; s/\\-/-/g; s/\\(dq/"/g; s/^"\(.*\)"$/\1/'; }
+examples=0
+while IFS=$'\t' read -r command printed; do
+    command=$(unroff <<<"$command")
+    printed=$(unroff <<<"$printed" | sed 's/ *[,:.]$//')
+    examples=$((examples + 1))
+    got=$(cd "$work" && PATH="$work/bin:$PATH" ROVI="$source_dir/data" sh -c "$command" 2>&1)
+    [ "$got" = "$printed" ] || fail "EXAMPLES: '$command' prints '$got', the page says '$printed'"
+done < <(section EXAMPLES | awk '
+    prev == ".TP" && /^\.B / { command = $0; want = 0 }
+    want == 1 { print command "\t" $0; want = 0 }
+    $0 == "Prints" && command != "" { want = 1 }
+    { prev = $0 }')
+[ "$examples" -ge 6 ] || fail "found $examples examples that print a line, expected at least 6"
+
 # The option letters: those rovi takes (any other gives the usage text) are
 # those the page's OPTIONS section gives a paragraph of its own.
 mkdir -p "$work/empty"
@@ -93,6 +113,8 @@ cases=(
     'bad @era|1|sjis|@era 89 1 令和'
     'bad @era|1|sjis|@era 119 13 令和'
     'bad @japan|1|sjis|@japan 2026'
+    'bad @bank|1|sjis|@bank 1'
+    'bad @gov|1|sjis|@gov x'
     'bad @mark|1|sjis|@mark x'
     'bad @off|1|sjis|@off 1'
     'bad month|1|sjis|0 5'
@@ -102,6 +124,8 @@ cases=(
     'bad year|1|sjis|5 5 0'
     'name too long|1|sjis|1 1 * 12345678901234567'
     'unknown SUSPEND|1|sjis|5 3 * 憲法記念日 x'
+    'unknown SUSPEND|1|sjis|5 25 * 給料日 p'
+    'unknown SUSPEND|2|sjis|@mark\n5 25 * 給料日 x'
     'bad colour|1|sjis|5 3 * 憲法記念日 n 4'
     'bad character|1|utf-8|1 1 * café'
     'table too long; the rest is not read|65795|oversize|'
@@ -122,6 +146,12 @@ for case in "${cases[@]}"; do
     want="rovitab, line $line : $message."
     [ "$got" = "$want" ] || fail "table '$text' ($kind): rovi said '$got', expected '$want'"
     printed+=("$message")
+done
+# After @mark the kinds p, f and m are taken, as the suspend field says.
+for kind in p f m; do
+    printf '@mark\n5 25 * pay %s\n' "$kind" >"$work/table/rovitab"
+    ROVI="$work/table" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
+    [ -s "$work/err" ] && fail "kind $kind after @mark: rovi said '$(cat "$work/err")'"
 done
 rm -f "$work/table/rovitab"
 
