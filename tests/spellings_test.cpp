@@ -27,6 +27,14 @@ TEST(Spellings, APartDateOrCountIsTheOptions)
         // Not a date: 5 is a month, and -q asks about today.
         {{"-q", "5"}, {"-q"}},
         {{"-q", "2026-02-30"}, {"-q2026-02-30"}},
+        // An argument that begins as a date is the option's, whole: a
+        // malformed one is refused as it would be written together.
+        {{"-q", "2026-05-06x"}, {"-q2026-05-06x"}},
+        {{"-b", "2026-05-end-0"}, {"-b2026-05-end-0"}},
+        {{"-b", "2026-05-07-1"}, {"-b2026-05-07-1"}},
+        {{"-b", "2026-12-01...2026-12-31"}, {"-b2026-12-01...2026-12-31"}},
+        {{"-b", "2026-12-01..2026-12-31", "+1"}, {"-b2026-12-01..2026-12-31+1"}},
+        {{"-b", "2026-12-01..2026-12-31"}, {"-b2026-12-01..2026-12-31"}},
     };
     const World w = World().on(2026, 5, 2).table("@japan\n");
     for (const Case& c : cases) {

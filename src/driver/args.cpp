@@ -89,20 +89,23 @@ bool parse_options(Argument arg, Settings& s)
     return true;
 }
 
-// A date in shape: what a separate argument after -q (YYYY-MM-DD) or -b
-// (that, YYYY-MM-end, or two of them joined by "..") must look like to be
-// taken as its date.
-bool is_date_shaped(const char* text, Mode mode)
+// Whether a separate argument after -q or -b is the option's own: one that
+// begins as a date does (YYYY-MM-DD, or for -b YYYY-MM-end), whatever
+// follows, so that a malformed one is refused with the option's message
+// rather than read as a year.
+bool begins_as_date(const char* text, Mode mode)
 {
     const size_t n = business_date_shape(text);
-    if (mode == Mode::query)
-        return n == 10 && text[10] == '\0';
-    if (n == 0)
-        return false;
-    if (text[n] == '\0')
-        return true;
-    const size_t m = text[n] == '.' && text[n + 1] == '.' ? business_date_shape(text + n + 2) : 0;
-    return m != 0 && text[n + 2 + m] == '\0';
+    return mode == Mode::query ? n == 10 : n != 0;
+}
+
+// Whether -b's text holds a count already: anything after its date but a
+// span's second date.
+bool has_count(const char* text)
+{
+    const size_t n = business_date_shape(text);
+    const char* rest = n != 0 ? text + n : text;
+    return *rest != '\0' && !(rest[0] == '.' && rest[1] == '.');
 }
 
 // +N or -N: a separate argument after -b that is its count.
@@ -123,13 +126,11 @@ bool is_count_shaped(const char* text)
 int take_separate_values(int argc, const char* const* argv, int i, Settings& s)
 {
     int taken = 0;
-    if (s.date_text[0] == '\0' && i + 1 < argc && is_date_shaped(argv[i + 1], s.mode)) {
+    if (s.date_text[0] == '\0' && i + 1 < argc && begins_as_date(argv[i + 1], s.mode)) {
         s.date_text = argv[++i];
         ++taken;
     }
-    const size_t date = business_date_shape(s.date_text);
-    const bool date_alone = s.date_text[0] == '\0' || (date != 0 && s.date_text[date] == '\0');
-    if (s.mode == Mode::business && date_alone && i + 1 < argc && is_count_shaped(argv[i + 1])) {
+    if (s.mode == Mode::business && !has_count(s.date_text) && i + 1 < argc && is_count_shaped(argv[i + 1])) {
         s.count_text = argv[i + 1];
         ++taken;
     }
