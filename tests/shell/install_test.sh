@@ -16,10 +16,10 @@ failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-unset ROVI ROVI_CHARSET NO_COLOR DESTDIR
+unset ROVI ROVI_CHARSET NO_COLOR DESTDIR TERM
 # The locale decides the character set of the output: every check says the
 # one it means, and the rest run in the C locale, whatever the caller's is.
-unset LC_ALL LC_CTYPE
+unset LC_ALL LC_CTYPE LC_MESSAGES
 export LANG=C
 # The builds below are this test's own: no job server or flags handed down
 # from a make that runs the tests.
