@@ -1,11 +1,12 @@
-# Convenience targets over CMake.  `make run` builds rovi alone and shows the
-# three months around today; `make test` builds and runs every test, in a
-# normal build and again under AddressSanitizer and UndefinedBehaviorSanitizer
-# (but for the slow tests that mean the same under any build, labelled
-# `once`, which run in the normal build only); `make deb` builds the
-# Debian package.  The tests' Debian packages come from tools/test-deps, which
-# installs them when run as root and otherwise names the missing ones and
-# stops before anything is built.
+# Convenience targets over CMake; `make help` lists them.  `make run` builds
+# rovi alone and shows the three months around today; `make test` builds and
+# runs every test, in a normal build and again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (but for the slow tests that mean the same under
+# any build, labelled `once`, which run in the normal build only); `make
+# deb` builds the Debian package; `make install` installs under PREFIX and
+# `make uninstall` removes it again.  The tests' Debian packages come from
+# tools/test-deps, which installs them when run as root and otherwise names
+# the missing ones and stops before anything is built.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -13,7 +14,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 CONFIGURE   = cmake -S . -B "$(BUILD)" -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 
-.PHONY: all run test test-deps test-release test-asan fuzz deb clean
+.PHONY: help all run test test-deps test-release test-asan fuzz deb install uninstall clean
 
 all:
 	$(CONFIGURE)
@@ -68,5 +69,37 @@ deb:
 	cmake --build "$(DEB_BUILD)" -j $(JOBS)
 	cd "$(DEB_BUILD)" && cpack -G DEB
 
+# make install: rovi, its tables, manual pages and completions under PREFIX,
+# from a build of its own configured for PREFIX, since rovi looks for its
+# system table under the prefix it was configured with; DESTDIR stages it.
+# make uninstall removes exactly what make install put there, and the
+# folders it made that are left empty (tools/install-tree keeps the record
+# in the build folder).  Given PREFIX or DESTDIR, it must be the same place.
+PREFIX        ?= /usr/local
+INSTALL_BUILD ?= build-install
+
+install:
+	cmake -S . -B "$(INSTALL_BUILD)" -DCMAKE_BUILD_TYPE=Release -DROVI_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$(PREFIX)" $(CMAKE_ARGS)
+	cmake --build "$(INSTALL_BUILD)" -j $(JOBS) --target rovi rovi_compressed
+	DESTDIR="$(DESTDIR)" tools/install-tree install "$(INSTALL_BUILD)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" tools/install-tree uninstall "$(INSTALL_BUILD)" \
+	    $(if $(filter-out file undefined,$(origin PREFIX) $(origin DESTDIR)),"$(DESTDIR)$(PREFIX)")
+
 clean:
-	rm -rf "$(BUILD)" "$(ASAN_BUILD)" "$(DEB_BUILD)" "$(FUZZ_BUILD)" "$(BENCH_BUILD)"
+	rm -rf "$(BUILD)" "$(ASAN_BUILD)" "$(DEB_BUILD)" "$(FUZZ_BUILD)" "$(BENCH_BUILD)" "$(INSTALL_BUILD)"
+
+help:
+	@echo 'make all           rovi, the tests and the generators, a Release build in $(BUILD)/'
+	@echo 'make run           rovi alone on the months around today, or on ARGS="..."'
+	@echo 'make test          every test, in $(BUILD)/ and in the sanitizer build $(ASAN_BUILD)/'
+	@echo 'make test-release  the tests of $(BUILD)/ alone'
+	@echo 'make test-asan     the tests of $(ASAN_BUILD)/ alone'
+	@echo 'make test-deps     checks for (as root installs) the Debian packages the tests use'
+	@echo 'make fuzz          fuzzes every target for SECONDS seconds (default 60)'
+	@echo 'make deb           the Debian package, in $(DEB_BUILD)/'
+	@echo 'make install       installs under PREFIX (default /usr/local), from $(INSTALL_BUILD)/'
+	@echo 'make uninstall     removes what make install put there'
+	@echo 'make clean         removes every build folder the Makefile makes'
+	@echo 'make help          this list'

@@ -31,10 +31,17 @@ function(rovi_gzip source name)
   set(rovi_gz_files ${rovi_gz_files} ${rovi_gz_dir}/${name}.gz PARENT_SCOPE)
 endfunction()
 rovi_gzip(${PROJECT_SOURCE_DIR}/man/rovi.1 rovi.1)
+rovi_gzip(${PROJECT_SOURCE_DIR}/man/ja/man1/rovi.1 rovi.ja.1)
 rovi_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog.Debian changelog.Debian)
 add_custom_target(rovi_compressed ALL DEPENDS ${rovi_gz_files})
 
+# The manual page, and in Japanese where man looks in a Japanese locale.
 install(FILES ${rovi_gz_dir}/rovi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${rovi_gz_dir}/rovi.ja.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 RENAME rovi.1.gz)
+
+# Completion where Debian's bash-completion and zsh look for it.
+install(FILES completion/rovi.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME rovi)
+install(FILES completion/_rovi DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 # The system table, and Japan's holidays beside it once they have a file of
 # their own.  A file added under data/ touches the directory, which makes the

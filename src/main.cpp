@@ -44,8 +44,11 @@ int main(int argc, char** argv)
     env.xdg_config_home = std::getenv("XDG_CONFIG_HOME");
     env.lc_all = std::getenv("LC_ALL");
     env.lc_ctype = std::getenv("LC_CTYPE");
+    env.lc_messages = std::getenv("LC_MESSAGES");
     env.lang = std::getenv("LANG");
+    env.term = std::getenv("TERM");
     env.system_dir = ROVI_DATADIR "/rovi";
+    env.stdout_terminal = isatty(STDOUT_FILENO) == 1;
     int stdout_fd = STDOUT_FILENO;
     int stderr_fd = STDERR_FILENO;
     return run(argc, argv, env, get_today(), Writer{write_to_fd, &stdout_fd}, Writer{write_to_fd, &stderr_fd},

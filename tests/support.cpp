@@ -82,6 +82,9 @@ World& World::charset(const std::string& value) { return set(rovi_charset_, valu
 World& World::locale(const std::string& lang) { return set(lang_, lang), *this; }
 World& World::lc_all(const std::string& value) { return set(lc_all_, value), *this; }
 World& World::lc_ctype(const std::string& value) { return set(lc_ctype_, value), *this; }
+World& World::lc_messages(const std::string& value) { return set(lc_messages_, value), *this; }
+World& World::term(const std::string& value) { return set(term_, value), *this; }
+World& World::terminal(bool is_terminal) { return terminal_ = is_terminal, *this; }
 World& World::no_color(const std::string& value) { return set(no_color_, value), *this; }
 World& World::home(const std::string& dir) { return set(home_, dir), *this; }
 World& World::xdg_config_home(const std::string& dir) { return set(xdg_, dir), *this; }
@@ -95,6 +98,9 @@ Environment World::environment() const
     env.lang = get(lang_);
     env.lc_all = get(lc_all_);
     env.lc_ctype = get(lc_ctype_);
+    env.lc_messages = get(lc_messages_);
+    env.term = get(term_);
+    env.stdout_terminal = terminal_;
     env.no_color = get(no_color_);
     env.home = get(home_);
     env.xdg_config_home = get(xdg_);

@@ -34,7 +34,8 @@ Date on(int full_year, int month, int day);
 //
 // What is not set is not there: no variable of the environment, so the
 // table is looked for as ./rovitab alone (there is none where the tests
-// run) and the locale is C.  Today is 30 December 1989 unless set.
+// run), the locale is C and TERM is unset; standard output is no terminal.
+// Today is 30 December 1989 unless set.
 class World {
 public:
     World& on(int full_year, int month, int day);
@@ -55,6 +56,10 @@ public:
     World& locale(const std::string& lang);           // LANG
     World& lc_all(const std::string& value);
     World& lc_ctype(const std::string& value);
+    World& lc_messages(const std::string& value);
+    World& term(const std::string& value);  // TERM
+    // Standard output is a terminal (it is a pipe unless said).
+    World& terminal(bool is_terminal = true);
     World& no_color(const std::string& value = "1");
     World& home(const std::string& dir);
     World& xdg_config_home(const std::string& dir);
@@ -78,8 +83,10 @@ private:
     static const char* get(const Variable& v) { return v.set ? v.value.c_str() : nullptr; }
 
     Date today_{89, 12, 30};
+    bool terminal_ = false;
     std::shared_ptr<TempDir> dir_;
-    Variable rovi_, rovi_charset_, lang_, lc_all_, lc_ctype_, no_color_, home_, xdg_, system_dir_;
+    Variable rovi_, rovi_charset_, lang_, lc_all_, lc_ctype_, lc_messages_, term_, no_color_, home_, xdg_,
+        system_dir_;
 };
 
 // Reads table text for the months of `window`, as the reader does from a

@@ -1,6 +1,7 @@
 #include "driver/args.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "calendar/business.h"
 #include "calendar/days.h"
@@ -34,7 +35,7 @@ int month_from_name(Argument arg)
 }
 
 // Every option letter; "p", "q" and "b" take the rest of their argument.
-constexpr char option_letters[] = "dsi1kpeqb";
+constexpr char option_letters[] = "dsi13ykjhpeqb";
 
 constexpr bool takes_rest(char c) { return c == 'p' || c == 'q' || c == 'b'; }
 
@@ -62,8 +63,21 @@ bool parse_options(Argument arg, Settings& s)
         case '1':
             s.one_month = true;
             break;
+        case '3':
+            s.one_month = false;
+            break;
+        case 'y':
+            s.this_year = true;
+            s.month = 0;
+            break;
         case 'k':
-            s.day_list = true;
+            s.listing = Listing::text;
+            break;
+        case 'j':
+            s.listing = Listing::json;
+            break;
+        case 'h':
+            s.help = true;
             break;
         case 'p':
             s.places.dir = TableDir{rest, std::strlen(rest), true};
@@ -137,10 +151,17 @@ int take_separate_values(int argc, const char* const* argv, int i, Settings& s)
     return taken;
 }
 
+// A year given, which overrides -y as -y overrides it.
+void set_year(Settings& s, int16_t year)
+{
+    s.year = year;
+    s.this_year = false;
+}
+
 // A year in an era, computed in 16 bits like every number.
 bool parse_era_year(Argument arg, int offset, Settings& s)
 {
-    s.year = static_cast<int16_t>(read_number(arg.text + 1) + offset);
+    set_year(s, static_cast<int16_t>(read_number(arg.text + 1) + offset));
     // A Meiji year that comes to no year at all is refused at once.
     return !(arg[0] == 'm' && s.year == 0);
 }
@@ -151,9 +172,85 @@ void parse_number(Argument arg, Settings& s)
     if (v >= 1 && v <= 12)
         s.month = v;
     else if (year_in_range(v - 1900))
-        s.year = static_cast<int16_t>(v - 1900);
+        set_year(s, static_cast<int16_t>(v - 1900));
     else
-        s.year = v;  // 89 is 1989, and text that is no number clears the year
+        set_year(s, v);  // 89 is 1989, and text that is no number clears the year
+}
+
+// "--color=WHEN" or "--colour=WHEN": the WHEN, or nullptr for any other
+// argument.
+const char* colour_value(Argument arg)
+{
+    for (const char* word : {"--color=", "--colour="}) {
+        const size_t n = std::strlen(word);
+        if (arg.starts_with(word, n))
+            return arg.text + n;
+    }
+    return nullptr;
+}
+
+struct ColourWord {
+    const char* word;
+    ColourWhen when;
+};
+
+constexpr ColourWord colour_words[] = {
+    {"always", ColourWhen::always},
+    {"never", ColourWhen::never},
+    {"auto", ColourWhen::on_terminal},
+};
+
+bool parse_colour(const char* when, Settings& s)
+{
+    for (const ColourWord& w : colour_words) {
+        if (equals_folded(when, w.word)) {
+            s.colour = w.when;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether `word` is the one argument but for --color, which an alias such
+// as rovi='rovi --color=auto' puts before every command line.
+bool stands_alone(int argc, const char* const* argv, const char* word)
+{
+    int others = 0;
+    bool found = false;
+    for (int i = 1; i < argc; ++i) {
+        const Argument arg{argv[i]};
+        if (colour_value(arg) != nullptr)
+            continue;
+        ++others;
+        found = found || arg.is(word);
+    }
+    return others == 1 && found;
+}
+
+// One argument, and those after it that it takes (-q's date, -b's date
+// and count), moving `i` past them.
+bool parse_argument(int argc, const char* const* argv, int& i, Settings& s)
+{
+    const Argument arg{argv[i]};
+    if (const int month = month_from_name(arg)) {
+        s.month = static_cast<int16_t>(month);
+        return true;
+    }
+    int offset;
+    if (arg[0] == '-') {
+        const Mode before = s.mode;
+        const char* before_text = s.date_text;
+        if (!parse_options(arg, s))
+            return false;
+        // Only this argument's own -q or -b takes what follows it.
+        if ((s.mode == Mode::query || s.mode == Mode::business) && (s.mode != before || s.date_text != before_text))
+            i += take_separate_values(argc, argv, i, s);
+        return true;
+    }
+    if (era_year_offset(arg[0], offset))
+        return parse_era_year(arg, offset, s);
+    parse_number(arg, s);
+    return true;
 }
 
 }  // namespace
@@ -161,37 +258,21 @@ void parse_number(Argument arg, Settings& s)
 bool parse_arguments(int argc, const char* const* argv, Settings& s)
 {
     // --help and --version stand alone.
-    if (argc == 2 && Argument{argv[1]}.is("--help")) {
+    if (stands_alone(argc, argv, "--help"))
         s.mode = Mode::help;
-        return true;
-    }
-    if (argc == 2 && Argument{argv[1]}.is("--version")) {
+    else if (stands_alone(argc, argv, "--version"))
         s.mode = Mode::version;
-        return true;
-    }
+    const bool word_alone = s.mode != Mode::calendar;
     for (int i = 1; i < argc; ++i) {
-        const Argument arg{argv[i]};
-        if (const int month = month_from_name(arg)) {
-            s.month = static_cast<int16_t>(month);
-            continue;
-        }
-        int offset;
-        if (arg[0] == '-') {
-            const Mode before = s.mode;
-            const char* before_text = s.date_text;
-            if (!parse_options(arg, s))
+        if (const char* when = colour_value(Argument{argv[i]})) {
+            if (!parse_colour(when, s))
                 return false;
-            // Only this argument's own -q or -b takes what follows it.
-            if ((s.mode == Mode::query || s.mode == Mode::business) &&
-                (s.mode != before || s.date_text != before_text))
-                i += take_separate_values(argc, argv, i, s);
-        } else if (era_year_offset(arg[0], offset)) {
-            if (!parse_era_year(arg, offset, s))
-                return false;
-        } else {
-            parse_number(arg, s);
+        } else if (!word_alone && !parse_argument(argc, argv, i, s)) {
+            return false;
         }
     }
+    if (s.help)
+        s.mode = Mode::help;
     return true;
 }
 

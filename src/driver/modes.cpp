@@ -7,9 +7,11 @@
 #include "driver/usage.h"
 #include "output/day_list.h"
 #include "output/ics.h"
+#include "output/json.h"
 #include "output/line.h"
 #include "output/print.h"
 #include "text/bytes.h"
+#include "text/cp932.h"
 
 #ifndef ROVI_VERSION
 #error "ROVI_VERSION must name the version being built"
@@ -17,10 +19,16 @@
 
 namespace {
 
-// --help: on standard output, since it was asked for.
-int show_help(const Settings&, RunBuffers& b, TableDiagnostics&)
+// --help: on standard output, since it was asked for.  The Japanese text
+// is kept in UTF-8, and formatted in Shift-JIS like everything rovi writes
+// in the output character set.
+int show_help(const Settings& s, RunBuffers& b, TableDiagnostics&)
 {
-    put(b.out, help_text, std::strlen(help_text));
+    const char* text = s.japanese ? help_text_ja : help_text;
+    const size_t start = b.out.length;
+    put(b.out, text, std::strlen(text));
+    if (s.japanese && !b.out.overflow)
+        b.out.length = start + utf8_to_sjis(b.out.data + start, b.out.length - start, b.out.data + start);
     return 0;
 }
 
@@ -130,6 +138,24 @@ int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
     return 0;
 }
 
+// -j: the day list as JSON Lines.
+int show_json_days(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    load_table(s, b, d);
+    report_left_out(d, b.holidays.table, HolidayTable::capacity);
+    print_json_days(b.out, s.view, b.holidays);
+    return 0;
+}
+
+// -j with -q: the date's object, with -q's status.
+int answer_query_json(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    const TableStatus table = load_table(s, b, d);
+    report_left_out(d, b.holidays.table, HolidayTable::capacity);
+    print_json_day(b.out, b.holidays, s.day);
+    return day_off_status(s, b, table);
+}
+
 // The calendar is shown whatever the table gave: what could be read of it,
 // with the reason for the rest on standard error.
 int show_calendar(const Settings& s, RunBuffers& b, TableDiagnostics& d)
@@ -161,21 +187,26 @@ constexpr char bad_query_date[] = "-q takes a date YYYY-MM-DD from 1901-01-01 to
 constexpr char bad_business_day[] = "-b takes a date YYYY-MM-DD and a count from -366 to +366";
 
 constexpr ModeRow modes[] = {
-    {Mode::help, show_help, TableUse::none, false, Output::ascii, Months::none, std::nullopt, nullptr, nullptr},
-    {Mode::version, show_version, TableUse::path, false, Output::ascii, Months::none, std::nullopt, nullptr,
+    {Mode::help, show_help, TableUse::none, false, Output::text, Months::none, std::nullopt, std::nullopt, nullptr,
      nullptr},
+    {Mode::version, show_version, TableUse::path, false, Output::ascii, Months::none, std::nullopt, std::nullopt,
+     nullptr, nullptr},
     {Mode::query, answer_query, TableUse::holidays, true, Output::text, Months::around_date, Mode::day_line,
-     read_query_date, bad_query_date},
+     Mode::json_day, read_query_date, bad_query_date},
     {Mode::business, answer_business, TableUse::holidays, true, Output::ascii, Months::around_date, std::nullopt,
-     read_business_date, bad_business_day},
-    {Mode::export_ics, export_ics, TableUse::holidays, true, Output::utf8, Months::blocks, std::nullopt, nullptr,
-     nullptr},
+     std::nullopt, read_business_date, bad_business_day},
+    {Mode::export_ics, export_ics, TableUse::holidays, true, Output::utf8, Months::blocks, std::nullopt,
+     std::nullopt, nullptr, nullptr},
     {Mode::calendar, show_calendar, TableUse::holidays, false, Output::text, Months::blocks, Mode::day_list,
-     nullptr, nullptr},
+     Mode::json_list, nullptr, nullptr},
     {Mode::day_list, show_day_list, TableUse::holidays, false, Output::text, Months::single, std::nullopt,
-     nullptr, nullptr},
+     std::nullopt, nullptr, nullptr},
     {Mode::day_line, answer_query_day_line, TableUse::holidays, true, Output::text, Months::around_date,
-     std::nullopt, read_query_date, bad_query_date},
+     std::nullopt, std::nullopt, read_query_date, bad_query_date},
+    {Mode::json_list, show_json_days, TableUse::holidays, false, Output::utf8, Months::single, std::nullopt,
+     std::nullopt, nullptr, nullptr},
+    {Mode::json_day, answer_query_json, TableUse::holidays, true, Output::utf8, Months::around_date,
+     std::nullopt, std::nullopt, read_query_date, bad_query_date},
 };
 
 }  // namespace

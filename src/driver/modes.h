@@ -33,8 +33,9 @@ struct ModeRow {
     bool needs_table;
     Output output;
     Months months;
-    // What -k makes of the mode; none when -k cannot go with it.
+    // What -k and -j make of the mode; none when they cannot go with it.
     std::optional<Mode> under_k;
+    std::optional<Mode> under_j;
     // Reads the date the mode asks about from Settings::date_text (today
     // when there is none); nullptr when it asks about none.
     bool (*read_date)(Settings& s, const Date& today);

@@ -18,9 +18,19 @@ struct Environment {
     const char* xdg_config_home = nullptr;
     const char* lc_all = nullptr;  // the locale, for the character set of the output
     const char* lc_ctype = nullptr;
+    const char* lc_messages = nullptr;  // with LC_ALL and LANG, the language of --help
     const char* lang = nullptr;
+    const char* term = nullptr;  // "dumb": plain mode, unless --color=always says otherwise
     const char* system_dir = nullptr;  // where the system's table lives, DATADIR/rovi
+    bool stdout_terminal = false;  // standard output is a terminal, for --color=auto
 };
+
+// --color=WHEN.  Left unsaid it is as always, but for a dumb terminal.
+enum class ColourWhen : int8_t { unsaid, always, never, on_terminal };
+
+// What -k and -j make of the months and of -q's date: the day list, as
+// text or as JSON Lines.  The later of the two given decides.
+enum class Listing : int8_t { none, text, json };
 
 // What a run does; each has a row in the table of modes (driver/modes.h).
 enum class Mode {
@@ -32,6 +42,8 @@ enum class Mode {
     calendar,    // the months, as blocks
     day_list,    // -k: the months, a line a day with its almanac
     day_line,    // -k with -q: the line of the date asked about, and -q's status
+    json_list,   // -j: the months, an object a day
+    json_day,    // -j with -q: the object of the date asked about, and -q's status
 };
 
 // Every setting of a run.  Parsing and settling fill it in; everything after
@@ -42,7 +54,11 @@ struct Settings {
     int16_t month = 0;  // 1-12; 0 = none given
     Display display;
     bool one_month = false;  // -1: one month a block
-    bool day_list = false;   // -k: what the calendar and -q show becomes the day list
+    bool this_year = false;  // -y: the year is this year, whatever today turns out to be
+    bool help = false;       // -h: the help, whatever else the command line asks
+    bool japanese = false;   // --help in Japanese
+    Listing listing = Listing::none;  // -k, -j: what the calendar and -q show becomes
+    ColourWhen colour = ColourWhen::unsaid;
     TablePlaces places;
     Charset charset = Charset::shift_jis;
     const char* date_text = "";      // after -q or -b: what the mode reads its date from

@@ -36,32 +36,73 @@ View view_of(const Settings& s, Months months)
     return View{};
 }
 
-}  // namespace
-
-const char* locale_of(const Environment& env)
+const char* first_set(std::initializer_list<const char*> variables)
 {
-    for (const char* v : {env.lc_all, env.lc_ctype, env.lang}) {
+    for (const char* v : variables) {
         if (v != nullptr && *v != '\0')
             return v;
     }
     return "";
 }
 
+bool is_set(const char* variable) { return variable != nullptr && *variable != '\0'; }
+
+// Plain mode: -d or NO_COLOR whatever --color says; else --color=never,
+// --color=auto without a terminal, or a dumb terminal unless --color=always.
+bool plain_output(const Settings& s, const Environment& env)
+{
+    if (s.display.plain || is_set(env.no_color))
+        return true;
+    const bool dumb = env.term != nullptr && std::strcmp(env.term, "dumb") == 0;
+    switch (s.colour) {
+    case ColourWhen::always:
+        return false;
+    case ColourWhen::never:
+        return true;
+    case ColourWhen::on_terminal:
+        return dumb || !env.stdout_terminal;
+    case ColourWhen::unsaid:
+        break;
+    }
+    return dumb;
+}
+
+// What -k or -j makes of the mode; false when it cannot go with it.
+bool settle_listing(Settings& s)
+{
+    if (s.listing == Listing::none)
+        return true;
+    const ModeRow& row = mode_row(s.mode);
+    const std::optional<Mode> listed = s.listing == Listing::json ? row.under_j : row.under_k;
+    if (listed)
+        s.mode = *listed;
+    return listed.has_value();
+}
+
+}  // namespace
+
+const char* locale_of(const Environment& env) { return first_set({env.lc_all, env.lc_ctype, env.lang}); }
+
+bool japanese_messages(const Environment& env)
+{
+    return std::strncmp(first_set({env.lc_all, env.lc_messages, env.lang}), "ja", 2) == 0;
+}
+
 Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err)
 {
-    if (s.mode == Mode::help)
+    if (s.mode == Mode::help) {
+        s.japanese = japanese_messages(env);
+        s.charset = output_charset(env.rovi_charset, locale_of(env), err);
         return Settled::ok;
-    if (s.day_list) {
-        const std::optional<Mode> under_k = mode_row(s.mode).under_k;
-        if (!under_k)
-            return Settled::usage;
-        s.mode = *under_k;
     }
+    if (!settle_listing(s))
+        return Settled::usage;
     const ModeRow& row = mode_row(s.mode);
     settle_places(s.places, env);
-    if (env.no_color != nullptr && *env.no_color != '\0')
-        s.display.plain = true;
+    s.display.plain = plain_output(s, env);
     s.display.today = today;
+    if (s.this_year)
+        s.year = today.year;
     if (s.year == 0) {
         s.year = today.year;
         if (s.month == 0)

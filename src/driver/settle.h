@@ -13,8 +13,14 @@ enum class Settled { ok, usage, bad_date };
 // and not empty, else "".
 const char* locale_of(const Environment& env);
 
+// Whether rovi speaks Japanese: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty begins with "ja".
+bool japanese_messages(const Environment& env);
+
 // Decides the rest of the run: the table directory from ROVI and the places a
-// table may be, plain mode from NO_COLOR, the year and month from today, the
-// date the mode asks about, what -k makes of the mode, the output character
-// set (an unknown ROVI_CHARSET is named on `err`) and the view.
+// table may be, plain mode (-d, NO_COLOR, --color, TERM and whether standard
+// output is a terminal), the year and month from today, the date the mode
+// asks about, what -k or -j makes of the mode, the output character set (an
+// unknown ROVI_CHARSET is named on `err`), the language of --help and the
+// view.
 Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err);

@@ -8,7 +8,9 @@
 // a line naming what came later; on standard error, status 1 after it.
 extern const char usage_text[];
 
-// --help: the usage's first four lines, then every option, argument form and
-// variable and where the table is looked for.  ASCII only, so that it reads
-// the same in every character set, and no line over 80 columns.
+// --help: what rovi is, then every option, argument form and variable and
+// where the table is looked for, no line over 80 columns.  In English, in
+// ASCII, which reads the same in every character set; and in Japanese, kept
+// here in UTF-8, to be formatted in Shift-JIS.
 extern const char help_text[];
+extern const char help_text_ja[];

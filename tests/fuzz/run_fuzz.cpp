@@ -5,6 +5,8 @@
 //   T  today, as YEAR-MONTH-DAY (any year, also outside 1901-2099; the month
 //      and day brought into range, as a clock gives them)
 //   C  ROVI_CHARSET    N  NO_COLOR    A  LC_ALL    Y  LC_CTYPE    L  LANG
+//   M  LC_MESSAGES     E  TERM
+//   O  standard output is a terminal when the value is not empty
 //   H  HOME, X  XDG_CONFIG_HOME: the value's first byte picks unset, empty,
 //      the fuzzing table's directory, or a path that does not exist
 // Every other word is an argument.  Today is 30 December 1989 unless set,
@@ -41,8 +43,9 @@ struct Outcome {
 // The world of one run, its strings kept alive for the run.
 struct World {
     Date today{89, 12, 30};
-    std::string values[5];  // ROVI_CHARSET, NO_COLOR, LC_ALL, LC_CTYPE, LANG
-    bool set[5] = {};
+    std::string values[7];  // ROVI_CHARSET, NO_COLOR, LC_ALL, LC_CTYPE, LANG, LC_MESSAGES, TERM
+    bool set[7] = {};
+    bool terminal = false;
     const char* home = nullptr;
     const char* xdg = nullptr;
 };
@@ -75,8 +78,8 @@ Date pick_today(const std::string& value)
 
 void set_world(World& w, char key, const std::string& value)
 {
-    static constexpr char variables[] = "CNAYL";
-    for (int i = 0; i < 5; ++i) {
+    static constexpr char variables[] = "CNAYLME";
+    for (int i = 0; i < 7; ++i) {
         if (key == variables[i]) {
             w.values[i] = value;
             w.set[i] = true;
@@ -84,6 +87,8 @@ void set_world(World& w, char key, const std::string& value)
     }
     if (key == 'T')
         w.today = pick_today(value);
+    else if (key == 'O')
+        w.terminal = !value.empty();
     else if (key == 'H')
         w.home = pick_place(value);
     else if (key == 'X')
@@ -94,9 +99,11 @@ Environment environment_of(const World& w)
 {
     Environment env;
     env.rovi = ROVI_FUZZ_TABLE_DIR;
-    const char** variables[] = {&env.rovi_charset, &env.no_color, &env.lc_all, &env.lc_ctype, &env.lang};
-    for (int i = 0; i < 5; ++i)
+    const char** variables[] = {&env.rovi_charset, &env.no_color, &env.lc_all,    &env.lc_ctype,
+                                &env.lang,         &env.lc_messages, &env.term};
+    for (int i = 0; i < 7; ++i)
         *variables[i] = w.set[i] ? w.values[i].c_str() : nullptr;
+    env.stdout_terminal = w.terminal;
     env.home = w.home;
     env.xdg_config_home = w.xdg;
     return env;
@@ -184,6 +191,24 @@ void check_ics(const std::string& out)
     require(begins == ends, "-e events are not closed");
 }
 
+// The day list as JSON Lines (-j): an object a line, each of the day after
+// the last, every one with all its fields.
+void check_json_lines(const std::string& out)
+{
+    int last = -1;
+    for (const std::string& line : split_lines(out)) {
+        require(line.rfind("{\"date\":\"", 0) == 0 && line.size() > 100 && line.compare(line.size() - 2, 2, "]}") == 0,
+                "a -j line that is no day's object");
+        for (const char* field : {"\",\"weekday\":", ",\"rokuyo\":\"", ",\"kyureki\":{\"month\":", ",\"kanshi\":\"",
+                                  ",\"sekki\":", ",\"zassetsu\":[", ",\"holidays\":["})
+            require(line.find(field) != std::string::npos, "a -j object without one of its fields");
+        const int day = day_number(std::stoi(line.substr(9, 4)) - 1900, std::stoi(line.substr(14, 2)),
+                                   std::stoi(line.substr(17, 2)));
+        require(last < 0 || day == last + 1, "-j objects not one day after another");
+        last = day;
+    }
+}
+
 size_t count_lines(const std::string& text)
 {
     size_t n = 0;
@@ -239,16 +264,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check_terminal_safe(o.err);
     const std::string err = without_charset_warning(o.err);
     const bool ics = o.out.rfind("BEGIN:VCALENDAR\r\n", 0) == 0;
+    const bool json = o.out.rfind("{\"date\":\"", 0) == 0;
     // Widths are Shift-JIS bytes, so UTF-8 output is measured converted back.
     std::string text = o.out;
-    if (!ics && utf8_out)
+    if (!ics && !json && utf8_out)
         require(convert_text(o.out, "CP932", "UTF-8", text), "UTF-8 output that does not convert back");
     const std::string plain = text.find('\x1b') == std::string::npos ? text : without_attributes(text);
     const bool usage = err.rfind(usage_first, 0) == 0;
-    const int argc = static_cast<int>(argv.size());
     if (usage) {
-        // 2 on a command line that asks about days, to which 1 means "no".
-        require(o.status == (asks_about_days(argc, argv.data()) ? 2 : 1) && o.out.empty() && count_lines(err) == 5,
+        // Beside -q, -b or -e the usage is status 2, since 1 means "no".
+        const int status = asks_about_days(static_cast<int>(argv.size()), argv.data()) ? 2 : 1;
+        require(o.status == status && o.out.empty() && count_lines(err) == 5,
                 "the usage text without its status and nothing else");
     } else if (o.status == 2) {
         // A -b walk past the range may follow the table's diagnostics; a
@@ -264,10 +290,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(o.status == 0, "-e with a status other than 0");
         check_ics(o.out);
         check_table_diagnostics(err);
-    } else if (o.out.rfind(usage_first, 0) == 0 || o.out.rfind("rovi 1", 0) == 0) {
-        check_terminal_safe(o.out);
+    } else if (json) {
+        check_terminal_safe(o.out, true);
+        check_json_lines(o.out);
+        require(o.status == 0 || (o.status == 1 && count_lines(o.out) == 1), "-j with the wrong status");
+        check_table_diagnostics(err);
+    } else if (o.out.rfind("rovi 1", 0) == 0) {
+        check_terminal_safe(o.out, utf8_out);
         require(o.status == 0 && err.empty() && count_lines(o.out) >= 2, "--help or --version not on its own");
-        for (const std::string& line : split_lines(o.out))
+        for (const std::string& line : split_lines(text))
             require(line.size() <= 80, "a line of --help or --version wider than 80 columns");
     } else if (is_day_list(plain)) {
         check_terminal_safe(o.out, utf8_out);

@@ -4,8 +4,9 @@
 # reads the installed tables, and that the package depends on what its binary
 # links and passes lintian.  Nothing is installed into the system.
 #   - the build under test, installed with --prefix;
-#   - a build configured for a temporary prefix and installed there, whose
-#     rovi must find its own table there, run from nowhere in particular;
+#   - make install into a temporary prefix, whose rovi must find its own
+#     table there, run from nowhere in particular, and make uninstall, which
+#     leaves each prefix as it was;
 #   - the package build, made as `make deb` makes it (configured for /usr),
 #     installed with DESTDIR and packaged.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
@@ -16,10 +17,10 @@ failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-unset ROVI ROVI_CHARSET NO_COLOR DESTDIR
+unset ROVI ROVI_CHARSET NO_COLOR DESTDIR TERM
 # The locale decides the character set of the output: every check says the
 # one it means, and the rest run in the C locale, whatever the caller's is.
-unset LC_ALL LC_CTYPE
+unset LC_ALL LC_CTYPE LC_MESSAGES
 export LANG=C
 # The builds below are this test's own: no job server or flags handed down
 # from a make that runs the tests.
@@ -38,6 +39,9 @@ done
 installed_files=(
     "bin/rovi|run|"
     "share/man/man1/rovi.1.gz|gz|$source_dir/man/rovi.1"
+    "share/man/ja/man1/rovi.1.gz|gz|$source_dir/man/ja/man1/rovi.1"
+    "share/bash-completion/completions/rovi|same|$source_dir/completion/rovi.bash"
+    "share/zsh/vendor-completions/_rovi|same|$source_dir/completion/_rovi"
     "share/rovi/rovitab|same|$source_dir/data/rovitab"
     "share/doc/rovi/README.md|same|$source_dir/README.md"
     "share/doc/rovi/copyright|same|$source_dir/packaging/copyright"
@@ -103,19 +107,21 @@ run_logged() {
 run_logged "cmake --install --prefix" cmake --install "$build" --prefix "$work/anywhere" &&
     check_tree "--prefix" "$work/anywhere" "${installed_files[@]}"
 
-# 2. A build configured for the prefix it is installed in.
+# 2. make install: a build of its own configured for the prefix it installs
+# in, and make uninstall after it.
+make_install() { run_logged "make $*" make -C "$source_dir" --no-print-directory INSTALL_BUILD="$work/install-build" JOBS=2 "$@"; }
+# Every path under a directory with its type and mode, to tell that it is
+# left as it was.
+snapshot() { (cd "$1" 2>/dev/null && find . -printf '%y %m %p\n' | LC_ALL=C sort); }
 prefix=$work/prefix
-if run_logged "configuring for $prefix" \
-        cmake -S "$source_dir" -B "$work/prefix-build" -DCMAKE_BUILD_TYPE=Release -DROVI_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" &&
-    run_logged "building for $prefix" cmake --build "$work/prefix-build" -j 2 --target rovi rovi_compressed &&
-    run_logged "cmake --install into $prefix" cmake --install "$work/prefix-build"; then
-    check_tree "configured prefix" "$prefix" "${installed_files[@]}"
+if make_install install PREFIX="$prefix"; then
+    check_tree "make install" "$prefix" "${installed_files[@]}"
 
     # Nothing tells this rovi where a table is: it reads the one it was
     # installed with, in the prefix's data directory.  That table takes
     # Japan's holidays in with @japan; until it does there is nothing to find.
     if grep -qE '^[[:space:]]*@japan([[:space:]#]|$)' "$source_dir/data/rovitab"; then
-        mkdir "$work/nowhere" "$work/home"
+        mkdir -p "$work/nowhere" "$work/home"
         own_table() {
             (cd "$work/nowhere" &&
                 env -u ROVI -u XDG_CONFIG_HOME -u ROVI_CHARSET -u NO_COLOR -u LC_ALL -u LC_CTYPE -u LANG \
@@ -134,6 +140,38 @@ if run_logged "configuring for $prefix" \
     else
         echo "SKIP: data/rovitab has no @japan line yet, so the installed rovi's own table holds no holidays to look for"
     fi
+    # The prefix did not exist, so make install made it, and make uninstall
+    # takes it away again.
+    make_install uninstall PREFIX="$prefix" && [ -e "$prefix" ] && fail "make uninstall left $(snapshot "$prefix" | tail -n +2 | head -5)"
+fi
+
+# A prefix that holds things of its own, folders make install uses among
+# them: make uninstall leaves it exactly as it was, and refuses another
+# place than the one make install put rovi in.
+shared=$work/shared
+mkdir -p "$work/home"
+mkdir -p "$shared/bin" "$shared/share/doc" "$shared/share/man/man1" "$shared/share/zsh/vendor-completions"
+touch "$shared/bin/other" "$shared/share/man/man1/other.1" "$shared/share/zsh/vendor-completions/_other"
+chmod 750 "$shared/share/doc"
+before=$(snapshot "$shared")
+if make_install install PREFIX="$shared"; then
+    (cd / && HOME="$work/home" "$shared/bin/rovi" -q 2026-05-06 >/dev/null) ||
+        fail "make install into $shared: rovi does not read its table there"
+    make -C "$source_dir" --no-print-directory INSTALL_BUILD="$work/install-build" uninstall PREFIX="$work/elsewhere" >"$work/log" 2>&1 &&
+        fail "make uninstall PREFIX=elsewhere after make install PREFIX=$shared did not refuse"
+    [ -x "$shared/bin/rovi" ] || fail "a refused make uninstall removed bin/rovi"
+    # Without PREFIX, the place make install used.
+    make_install uninstall
+    [ "$(snapshot "$shared")" = "$before" ] || fail "make uninstall did not leave $shared as it was:
+$(diff <(echo "$before") <(snapshot "$shared"))"
+    make_install uninstall || fail "a second make uninstall failed"
+fi
+
+# DESTDIR stages both, under the prefix.
+if make_install install DESTDIR="$work/destdir" PREFIX=/opt/rovi; then
+    check_tree "make install DESTDIR" "$work/destdir/opt/rovi" "${installed_files[@]}"
+    make_install uninstall DESTDIR="$work/destdir" PREFIX=/opt/rovi
+    [ -e "$work/destdir" ] && fail "make uninstall with DESTDIR left $(snapshot "$work/destdir" | head -5)"
 fi
 
 # 3. The Debian package, built as `make deb` builds it.  CPack's archiver

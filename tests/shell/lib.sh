@@ -15,10 +15,10 @@ cd "$work" || exit 1
 # libfaketime and a sanitizer runtime both want to come first.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86:verify_asan_link_order=0
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86:print_stacktrace=1
-unset ROVI ROVI_CHARSET NO_COLOR XDG_CONFIG_HOME
+unset ROVI ROVI_CHARSET NO_COLOR XDG_CONFIG_HOME TERM
 # The locale decides the character set of the output: every check says the
 # one it means, and the rest run in the C locale, whatever the caller's is.
-unset LC_ALL LC_CTYPE
+unset LC_ALL LC_CTYPE LC_MESSAGES
 export LANG=C
 # The user's own table is looked for under HOME: an empty one holds none.
 export HOME=$work/home

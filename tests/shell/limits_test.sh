@@ -18,7 +18,7 @@ small_stack() { bash -c 'ulimit -s 64 && exec "$@"' small_stack "$@"; }
 
 # Each mode, plain and in colour, in both character sets.
 modes=("" "-d" "-1" "-d1 12 2026" "2026" "-ds 2026" "-q2026-12-25" "-q2026-12-24" "-k" "-dk 2026" "-kq2026-12-25"
-    "-b2026-12-15+366" "-b2026-12-15-366" "-e 2026" --help --version)
+    "-b2026-12-15+366" "-b2026-12-15-366" "-e 2026" "-j 2026" "-jq2026-12-25" "-y" "--color=never -3" --help --version)
 for args in "${modes[@]}"; do
     for charset in sjis utf-8; do
         case $args in -q2026-12-24) want=1 ;; *) want=0 ;; esac
@@ -95,5 +95,10 @@ check "the usage" 1 "$rovi" -x
 no_line_over_80 "the usage"
 check "--help" 0 "$rovi" --help
 no_line_over_80 "--help"
+# In Japanese, in Shift-JIS, where a byte is a column.
+check "--help in Japanese" 0 env LANG=ja_JP.SJIS "$rovi" --help
+no_line_over_80 "--help in Japanese"
+grep -qF "$(printf 'オプション' | iconv -f UTF-8 -t CP932)" out || fail "--help under LANG=ja_JP.SJIS is not in Japanese"
+check "--help in Japanese, 64 KiB of stack" 0 small_stack env LANG=ja_JP.UTF-8 "$rovi" --help
 
 finish limits

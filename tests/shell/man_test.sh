@@ -1,103 +1,52 @@
 #!/usr/bin/env bash
-# The manual page: it renders without a warning in both of Debian's
-# formatters, it names the version being built, it quotes the usage text,
-# its options are the ones rovi takes, it names every variable rovi reads,
-# the examples print what it says they print, and its list of table
-# diagnostics is exactly the set of messages rovi prints, word for word,
-# with the forms of the lines about the table as a whole.
+# The manual pages, the English one and the Japanese one: each renders
+# without a warning in both of Debian's formatters, names the version being
+# built and a calendar in its NAME line (which apropos finds once mandb has
+# read the pages), quotes the usage text, documents exactly the options rovi
+# takes, names every variable rovi reads, and lists exactly the set of table
+# diagnostics rovi prints, word for word, with the forms of the lines about
+# the table as a whole; the English page's examples print what it says.
 # Usage: man_test.sh ROVI_BINARY SOURCE_DIR VERSION
 set -u
 rovi=$(realpath "$1")
 source_dir=$(realpath "$2")
 version=$3
-page=$source_dir/man/rovi.1
 failures=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
-unset ROVI ROVI_CHARSET NO_COLOR
+unset ROVI ROVI_CHARSET NO_COLOR TERM
 # The locale decides the character set of the output: every check says the
 # one it means, and the rest run in the C locale, whatever the caller's is.
-unset LC_ALL LC_CTYPE
+unset LC_ALL LC_CTYPE LC_MESSAGES
 export LANG=C
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-for tool in mandoc man iconv; do
+for tool in mandoc man iconv mandb apropos; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed (.ci/run installs it)"; exit 1; }
 done
 
-# mandoc's lint reports style faults too, and exits 0 only without any.
-mandoc -Tlint "$page" >"$work/lint" 2>&1 || fail "mandoc -Tlint: $(cat "$work/lint")"
-[ -s "$work/lint" ] && fail "mandoc -Tlint printed: $(cat "$work/lint")"
+# Japanese pages are formatted and indexed in a Japanese locale.
+locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' ||
+    { echo "the locale ja_JP.UTF-8 is missing (tools/test-deps test makes it)"; exit 1; }
 
-# groff through man-db, as `man rovi` shows it on a UTF-8 terminal.
-LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/rendered" 2>"$work/warnings"
-status=$?
-[ "$status" -eq 0 ] || fail "man -l exited with status $status"
-[ -s "$work/warnings" ] && fail "man --warnings: $(head -5 "$work/warnings")"
-grep -q 'THE HOLIDAY TABLE' "$work/rendered" || fail "man -l rendered no holiday-table section"
-grep -q '神有月' "$work/rendered" || fail "man -l lost the Japanese text (神有月)"
+# What rovi does, which the pages must say.
 
-grep -q "^\.TH ROVI 1 [^ ]* \"rovi $version\"" "$page" || fail "the .TH line does not name rovi $version: $(grep '^\.TH' "$page")"
-
-# The usage text, every line as rovi prints it, is quoted in the page.
+# The usage text, every line as rovi prints it.
 "$rovi" -x >/dev/null 2>"$work/usage"
 [ -s "$work/usage" ] || fail "rovi -x printed no usage text"
-sed 's/^ *//' "$work/rendered" >"$work/rendered-lines"
-while IFS= read -r usage; do
-    usage=$(sed 's/^ *//' <<<"$usage")
-    grep -qxF "$usage" "$work/rendered-lines" || fail "the page does not quote the usage line '$usage'"
-done <"$work/usage"
 
-# roff source of one section (.SH NAME up to the next .SH).
-section() { sed -n "/^\.SH $1\$/,/^\.SH /p" "$page" | sed '$d'; }
-
-# Each example of EXAMPLES that "Prints" a line prints it, with the system
-# table of the tree: the command after .TP, the words in bold after
-# "Prints", the roff escapes and the closing punctuation taken off.
-mkdir -p "$work/bin"
-ln -s "$rovi" "$work/bin/rovi"
-unroff() { sed -e 's/^\.BR* //; s/\\-/-/g; s/\\(dq/"/g; s/^"\(.*\)"$/\1/'; }
-examples=0
-while IFS=$'\t' read -r command printed; do
-    command=$(unroff <<<"$command")
-    printed=$(unroff <<<"$printed" | sed 's/ *[,:.]$//')
-    examples=$((examples + 1))
-    got=$(cd "$work" && PATH="$work/bin:$PATH" ROVI="$source_dir/data" sh -c "$command" 2>&1)
-    [ "$got" = "$printed" ] || fail "EXAMPLES: '$command' prints '$got', the page says '$printed'"
-done < <(section EXAMPLES | awk '
-    prev == ".TP" && /^\.B / { command = $0; want = 0 }
-    want == 1 { print command "\t" $0; want = 0 }
-    $0 == "Prints" && command != "" { want = 1 }
-    { prev = $0 }')
-[ "$examples" -ge 6 ] || fail "found $examples examples that print a line, expected at least 6"
-
-# The option letters: those rovi takes (any other gives the usage text) are
-# those the page's OPTIONS section gives a paragraph of its own.
+# The option letters rovi takes (any other gives the usage text).
 mkdir -p "$work/empty"
 taken=$(for letter in {a..z} {0..9}; do
     ROVI="$work/empty" "$rovi" "-$letter" 5 2019 >/dev/null 2>"$work/err" </dev/null
     grep -q '^usage : ' "$work/err" || echo "$letter"
 done | LC_ALL=C sort | tr -d '\n')
-documented_letters=$(section OPTIONS | grep -A1 '^\.TP' | sed -n 's/^\.B[IR]* \\-\([a-z0-9]\).*/\1/p' | LC_ALL=C sort -u | tr -d '\n')
-[ "$taken" = "$documented_letters" ] || fail "rovi takes the option letters '$taken', the page documents '$documented_letters'"
 
-# Each word option the page documents is answered on standard output, status 0.
-for word in $(section OPTIONS | grep -A1 '^\.TP' | sed -n 's/^\.B \\-\\-\([a-z]*\)$/\1/p'); do
-    ROVI="$work/empty" "$rovi" "--$word" >"$work/out" 2>"$work/err"
-    status=$?
-    [ "$status" -eq 0 ] && [ -s "$work/out" ] && [ ! -s "$work/err" ] ||
-        fail "rovi --$word: status $status, $(wc -c <"$work/out") bytes out, standard error '$(head -c 200 "$work/err")'"
-done
-
-# Every variable rovi looks up has an entry under ENVIRONMENT.
-environment=$(section ENVIRONMENT | grep -A1 '^\.TP' | sed -n 's/^\.BR* //p' | tr -d '",' | tr ' ' '\n')
+# The variables rovi looks up.
 variables=$(grep -o 'getenv("[A-Za-z_]*")' "$source_dir/src/main.cpp" | sed 's/getenv("\(.*\)")/\1/' | sort -u)
 [ -n "$variables" ] || fail "found no getenv calls in src/main.cpp"
-for variable in $variables; do
-    grep -qxF "$variable" <<<"$environment" || fail "ENVIRONMENT does not describe $variable, which rovi reads"
-done
 
 # Each bad table, the line and message it must give.  Fields: message | line
 # | table kind | table text (UTF-8, with \n between lines).  Kinds: sjis, the
@@ -155,16 +104,6 @@ for kind in p f m; do
 done
 rm -f "$work/table/rovitab"
 
-# The page's Diagnostics list: the .B tags between ".SS Diagnostics" and the
-# next heading, with roff's "\-" read as "-".
-documented=$(sed -n '/^\.SS Diagnostics/,/^\.S[SH] [^D]/p' "$page" | grep -A1 '^\.TP' | sed -n 's/^\.B //p' | sed 's/\\-/-/g' | sort -u)
-expected=$(printf '%s\n' "${printed[@]}" | sort -u)
-[ -n "$documented" ] || fail "no diagnostics found in the page"
-if [ "$documented" != "$expected" ]; then
-    fail "the page's diagnostics differ from rovi's messages:
-$(diff <(echo "$expected") <(echo "$documented") | sed -n 's/^</  printed, not documented:/p; s/^>/  documented, never printed:/p')"
-fi
-
 # The lines the Diagnostics section gives as forms (.BI, with the parts that
 # vary in italics): each as rovi prints it, and no other.  A form reads as a
 # pattern with its quoted parts as they stand and N, PATH and REASON as what
@@ -179,17 +118,138 @@ ROVI="$work/mem" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 printed_forms+=("$(cat "$work/err")")
 ROVI="$work/full" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 printed_forms+=("$(cat "$work/err")")
-documented_forms=$(sed -n '/^\.SS Diagnostics/,/^\.S[SH] [^D]/p' "$page" | grep -A1 '^\.TP' | sed -n 's/^\.BI //p')
-[ "$(wc -l <<<"$documented_forms")" -eq ${#printed_forms[@]} ] ||
-    fail "the page gives the forms '$documented_forms', rovi prints ${#printed_forms[@]} such lines"
-for line in "${printed_forms[@]}"; do
-    matched=
-    while IFS= read -r form; do
-        pattern=$(sed -e 's/[.]/[.]/g; s/" N "/[0-9]+/g; s/" PATH "/.+/g; s/" REASON$/.+/; s/"//g' -e 's/^/^/; s/$/$/' <<<"$form")
-        grep -q -E "$pattern" <<<"$line" && matched=$form
-    done <<<"$documented_forms"
-    [ -n "$matched" ] || fail "rovi printed '$line', which no form in the page's Diagnostics gives"
-done
+
+# check_page PAGE LOCALE NAME_WORD OPTIONS ENVIRONMENT DIAGNOSTICS TABLE:
+# the checks of one page, whose sections have those names.
+check_page() {
+    local page=$1 locale=$2 word=$3 options=$4 environment=$5 diagnostics=$6 table=$7
+    local name=${page#"$source_dir/"} render_locale status
+
+    # mandoc's lint reports style faults too, and exits 0 only without any.
+    mandoc -Tlint "$page" >"$work/lint" 2>&1 || fail "$name: mandoc -Tlint: $(cat "$work/lint")"
+    [ -s "$work/lint" ] && fail "$name: mandoc -Tlint printed: $(cat "$work/lint")"
+
+    # groff through man-db, as `man rovi` shows it on a UTF-8 terminal, in
+    # the page's locale and in C.UTF-8.
+    for render_locale in "$locale" C.UTF-8; do
+        LC_ALL=$render_locale MANWIDTH=80 man --warnings -l "$page" >"$work/rendered" 2>"$work/warnings"
+        status=$?
+        [ "$status" -eq 0 ] || fail "$name: man -l in $render_locale exited with status $status"
+        [ -s "$work/warnings" ] && fail "$name: man --warnings in $render_locale: $(head -5 "$work/warnings")"
+    done
+    LC_ALL=$locale MANWIDTH=80 man -l "$page" 2>/dev/null >"$work/rendered"
+    grep -q "$table" "$work/rendered" || fail "$name: man -l rendered no section '$table'"
+    grep -q '神有月' "$work/rendered" || fail "$name: man -l lost the Japanese text (神有月)"
+
+    grep -q "^\.TH ROVI 1 [^ ]* \"rovi $version\"" "$page" || fail "$name: the .TH line does not name rovi $version: $(grep '^\.TH' "$page")"
+    # The NAME line names a calendar, in one line, as mandb reads it.
+    sed -n '/^\.SH /{n;p;q}' "$page" | grep -q "^rovi \\\\- .*$word" ||
+        fail "$name: the NAME line does not name a $word: $(sed -n '/^\.SH /{n;p;q}' "$page")"
+
+    # The usage text, every line as rovi prints it, is quoted in the page.
+    sed 's/^ *//' "$work/rendered" >"$work/rendered-lines"
+    local usage
+    while IFS= read -r usage; do
+        usage=$(sed 's/^ *//' <<<"$usage")
+        grep -qxF "$usage" "$work/rendered-lines" || fail "$name: the page does not quote the usage line '$usage'"
+    done <"$work/usage"
+
+    # roff source of one section (.SH NAME up to the next .SH).
+    section() { sed -n "/^\.SH $1\$/,/^\.SH /p" "$page" | sed '$d'; }
+
+    # The option letters rovi takes are those the page's options section
+    # gives a paragraph of its own.
+    local documented_letters
+    documented_letters=$(section "$options" | grep -A1 '^\.TP' | sed -n 's/^\.B[IR]* \\-\([a-z0-9]\).*/\1/p' | LC_ALL=C sort -u | tr -d '\n')
+    [ "$taken" = "$documented_letters" ] || fail "$name: rovi takes the option letters '$taken', the page documents '$documented_letters'"
+
+    # The word options (--help, --version, --color=) are those of the
+    # paragraphs' tags; each is answered, --help and --version on standard
+    # output with status 0, --color with a value.
+    local words documented_words
+    words=$(section "$options" | grep -A1 '^\.TP' | grep -o '\\-\\-[a-z]*=\?' | sed 's/\\-/-/g' | LC_ALL=C sort -u | tr '\n' ' ')
+    [ "$words" = "--color= --help --version " ] || fail "$name: the options section documents the words '$words'"
+    section "$options" | grep -qF '\-\-colour=' || fail "$name: the options section does not give --colour="
+    for word in $words; do
+        case $word in *=) word+=auto ;; esac
+        ROVI="$work/empty" "$rovi" "$word" >"$work/out" 2>"$work/err"
+        status=$?
+        [ "$status" -eq 0 ] && [ -s "$work/out" ] && [ ! -s "$work/err" ] ||
+            fail "$name: rovi $word: status $status, $(wc -c <"$work/out") bytes out, standard error '$(head -c 200 "$work/err")'"
+    done
+
+    # Every variable rovi looks up has an entry under the environment.
+    local described variable
+    described=$(section "$environment" | grep -A1 '^\.TP' | sed -n 's/^\.BR* //p' | tr -d '",' | tr ' ' '\n')
+    for variable in $variables; do
+        grep -qxF "$variable" <<<"$described" || fail "$name: the environment section does not describe $variable, which rovi reads"
+    done
+
+    # The Diagnostics list: the .B tags between its heading and the next,
+    # with roff's "\-" read as "-".
+    local list documented expected
+    list=$(sed -n "/^\.SS $diagnostics/,/^\.S[SH] /p" "$page" | sed '1d')
+    documented=$(grep -A1 '^\.TP' <<<"$list" | sed -n 's/^\.B //p' | sed 's/\\-/-/g' | sort -u)
+    expected=$(printf '%s\n' "${printed[@]}" | sort -u)
+    [ -n "$documented" ] || fail "$name: no diagnostics found in the page"
+    if [ "$documented" != "$expected" ]; then
+        fail "$name: the page's diagnostics differ from rovi's messages:
+$(diff <(echo "$expected") <(echo "$documented") | sed -n 's/^</  printed, not documented:/p; s/^>/  documented, never printed:/p')"
+    fi
+
+    # The lines the Diagnostics section gives as forms (.BI, with the parts
+    # that vary in italics): each as rovi prints it, and no other.  A form
+    # reads as a pattern with its quoted parts as they stand and N, PATH
+    # and REASON as what fills them.
+    local documented_forms line matched form pattern
+    documented_forms=$(grep -A1 '^\.TP' <<<"$list" | sed -n 's/^\.BI //p')
+    [ "$(wc -l <<<"$documented_forms")" -eq ${#printed_forms[@]} ] ||
+        fail "$name: the page gives the forms '$documented_forms', rovi prints ${#printed_forms[@]} such lines"
+    for line in "${printed_forms[@]}"; do
+        matched=
+        while IFS= read -r form; do
+            pattern=$(sed -e 's/[.]/[.]/g; s/" N "/[0-9]+/g; s/" PATH "/.+/g; s/" REASON$/.+/; s/"//g' -e 's/^/^/; s/$/$/' <<<"$form")
+            grep -q -E "$pattern" <<<"$line" && matched=$form
+        done <<<"$documented_forms"
+        [ -n "$matched" ] || fail "$name: rovi printed '$line', which no form in the page's Diagnostics gives"
+    done
+}
+
+check_page "$source_dir/man/rovi.1" C.UTF-8 calendar OPTIONS ENVIRONMENT Diagnostics 'THE HOLIDAY TABLE'
+check_page "$source_dir/man/ja/man1/rovi.1" ja_JP.UTF-8 カレンダー オプション 環境変数 診断メッセージ 祝日表
+
+# Each example of the English page's EXAMPLES that "Prints" a line prints
+# it, with the system table of the tree: the command after .TP, the words
+# in bold after "Prints", the roff escapes and the closing punctuation
+# taken off.
+mkdir -p "$work/bin"
+ln -s "$rovi" "$work/bin/rovi"
+unroff() { sed -e 's/^\.BR* //; s/\\-/-/g; s/\\(dq/"/g; s/^"\(.*\)"$/\1/'; }
+examples=0
+while IFS=$'\t' read -r command printed; do
+    command=$(unroff <<<"$command")
+    printed=$(unroff <<<"$printed" | sed 's/ *[,:.]$//')
+    examples=$((examples + 1))
+    got=$(cd "$work" && PATH="$work/bin:$PATH" ROVI="$source_dir/data" sh -c "$command" 2>&1)
+    [ "$got" = "$printed" ] || fail "EXAMPLES: '$command' prints '$got', the page says '$printed'"
+done < <(sed -n '/^\.SH EXAMPLES$/,/^\.SH /p' "$source_dir/man/rovi.1" | awk '
+    prev == ".TP" && /^\.B / { command = $0; want = 0 }
+    want == 1 { print command "\t" $0; want = 0 }
+    $0 == "Prints" && command != "" { want = 1 }
+    { prev = $0 }')
+[ "$examples" -ge 6 ] || fail "found $examples examples that print a line, expected at least 6"
+
+# apropos finds both once mandb has indexed them where they are installed:
+# the English page under man1, the Japanese one under ja/man1, which man
+# reads in a Japanese locale.
+mkdir -p "$work/man/man1" "$work/man/ja/man1"
+gzip -9nc "$source_dir/man/rovi.1" >"$work/man/man1/rovi.1.gz"
+gzip -9nc "$source_dir/man/ja/man1/rovi.1" >"$work/man/ja/man1/rovi.1.gz"
+mandb -q "$work/man" >"$work/mandb" 2>&1 || fail "mandb: $(head -3 "$work/mandb")"
+found=$(MANPATH="$work/man" LC_ALL=C.UTF-8 apropos calendar 2>&1)
+grep -q '^rovi (1) *- calendar' <<<"$found" || fail "apropos calendar does not find rovi: '$found'"
+found=$(MANPATH="$work/man" LC_ALL=ja_JP.UTF-8 apropos カレンダー 2>&1)
+grep -q '^rovi (1) *- .*カレンダー' <<<"$found" || fail "apropos カレンダー does not find rovi: '$found'"
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures manual-page check(s) failed"
