@@ -272,6 +272,7 @@ void begin_holidays(Holidays& out)
 {
     out.table.count = 0;
     out.table.left_out = 0;
+    out.colours = ColourSettings{};
     out.eras = builtin_eras();
     out.japan_added = false;
     out.bank_added = false;
