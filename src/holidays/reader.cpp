@@ -80,9 +80,11 @@ void japan_directive(Reading& r, const char* rest, long long line)
     HolidayEntry e;
     e.colour = r.out.colours.holiday;
     e.kind = 'n';
-    for (int year = window.months.first_year; year <= window.months.last_year; ++year) {
+    const MonthWindow& months = window.months;
+    for (int year = months.first_year; year <= months.last_year; ++year) {
         DayOff days[max_days_off];
-        const int count = japan_days_off(year, days);
+        const int count = japan_days_off_in(year, year == months.first_year ? months.first_month : 1,
+                                            year == months.last_year ? months.last_month : 12, days);
         e.year = static_cast<int16_t>(year);
         for (int i = 0; i < count; ++i) {
             if (!may_enter(window.keys, e.year, days[i].month))
