@@ -120,6 +120,23 @@ TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, Ta
     return tables.status;
 }
 
+namespace {
+
+// The days of a month on which the table holds a day off, as bits, so that
+// each weekday of the walk is one test.
+uint32_t days_off_of(const HolidayTable& table, YearMonth month)
+{
+    uint32_t days = 0;
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.day_off && e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= 31)
+            days |= uint32_t{1} << e.day;
+    }
+    return days;
+}
+
+}  // namespace
+
 bool table_day_off(void* context, const Date& day)
 {
     auto& t = *static_cast<TableDaysOff*>(context);
@@ -128,11 +145,12 @@ bool table_day_off(void* context, const Date& day)
         TableDiagnostics quiet{t.diagnostics.err, 0, 0, true};
         load_holidays(t.tables, three_months_around(month), t.any_loaded ? quiet : t.diagnostics, t.holidays);
         t.loaded = month;
+        t.days_off = days_off_of(t.holidays.table, month);
         t.any_loaded = true;
         if (t.holidays.table.left_out > 0 && !t.told_left_out) {
             report_left_out(t.diagnostics, t.holidays.table.count + t.holidays.table.left_out, HolidayTable::capacity);
             t.told_left_out = true;
         }
     }
-    return holds_day_off(t.holidays.table, day.year, day.month, day.day);
+    return day.day >= 1 && day.day <= 31 && (t.days_off >> day.day & 1) != 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "calendar/days.h"
 #include "holidays/lookup.h"
@@ -67,6 +68,7 @@ struct TableDaysOff {
     TableDiagnostics& diagnostics;
     Holidays& holidays;
     YearMonth loaded{0, 0};
+    uint32_t days_off = 0;  // bit d set when day d of `loaded` is a day off
     bool any_loaded = false;
     bool told_left_out = false;  // that some month held more entries than the table keeps
 };

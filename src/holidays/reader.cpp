@@ -290,8 +290,12 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
     long long line = 0;
     Reading r{in, text, out};
     while (p < end) {
+        const char* first = p;
+        while (is_blank(*first))
+            ++first;
+        const bool no_text = ends_text(*first);  // a comment or an empty line, when it is one piece
         // A mark of a bad character is looked for by the general road only.
-        if (!text.bad_marks) {
+        if (!text.bad_marks && !no_text) {
             if (const size_t taken = read_plain_lines(r, p, line)) {
                 p += taken;
                 continue;
@@ -301,6 +305,12 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
         const size_t most = available < piece_max ? available : piece_max;
         const void* newline = std::memchr(p, '\n', most);
         const size_t length = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - p) + 1 : most;
+        // A line without text, which handle_piece would pass over, is only counted.
+        if (no_text && newline != nullptr) {
+            ++line;
+            p += length;
+            continue;
+        }
         // The piece is read from a copy, which the reader cuts up as it
         // goes: the text itself serves the next reading too.
         char piece[piece_max + 1];
