@@ -56,11 +56,6 @@ size_t drop_cr(char* data, size_t size)
     return static_cast<size_t>(to - data);
 }
 
-bool beyond_ascii(const char* data, size_t size)
-{
-    return ascii_run(reinterpret_cast<const unsigned char*>(data), size) < size;
-}
-
 }  // namespace
 
 TableText table_text_of(char* bytes, size_t size, bool cut)
@@ -71,7 +66,10 @@ TableText table_text_of(char* bytes, size_t size, bool cut)
     }
     TableText text;
     const bool mark = starts_with_byte_order_mark(bytes, size);
-    if ((mark || beyond_ascii(bytes, size)) && is_utf8(bytes, size, cut)) {
+    // What is ASCII up to the first other byte is UTF-8 already: only the
+    // rest is checked.
+    const size_t ascii = ascii_run(reinterpret_cast<const unsigned char*>(bytes), size);
+    if ((mark || ascii < size) && is_utf8(bytes + ascii, size - ascii, cut)) {
         const size_t skipped = mark ? byte_order_mark_size : 0;  // a byte-order mark is no part of the text
         size = utf8_to_sjis(bytes + skipped, size - skipped, bytes);
         text.bad_marks = std::memchr(bytes, '\xff', size) != nullptr;
