@@ -10,6 +10,7 @@
 
 #include "support.h"
 #include "text/cp932.h"
+#include "text/cp932_tables.h"
 #include "text/utf8.h"
 #include "text_helpers.h"
 
@@ -241,6 +242,41 @@ TEST_F(Cp932Test, EveryTextOfOneOrTwoBytesAsTheSystemConvertsIt)
             mismatches.check(two, expected_utf8(two), to_utf8(two));
         }
     }
+}
+
+// What the compiler converts of text fixed in the source is what the
+// converter writes, for every text of one and of two bytes and for random
+// texts of every kind of byte.
+TEST_F(Cp932Test, FixedTextConvertsAsTheConverterConvertsIt)
+{
+    const auto fixed = [](const std::string& sjis) {
+        std::string out(3 * sjis.size(), '\0');
+        out.resize(fixed_sjis_to_utf8(sjis.data(), sjis.size(), out.data()));
+        return out;
+    };
+    Mismatches mismatches("fixed_sjis_to_utf8");
+    for (int first = 0; first < 256; ++first) {
+        const std::string one(1, static_cast<char>(first));
+        mismatches.check(one, to_utf8(one), fixed(one));
+        for (int second = 0; second < 256; ++second) {
+            const std::string two = one + static_cast<char>(second);
+            mismatches.check(two, to_utf8(two), fixed(two));
+        }
+    }
+    std::mt19937 rng(20261220);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = random_sjis(rng, 40);
+        mismatches.check(text, to_utf8(text), fixed(text));
+    }
+    constexpr auto day = [] {
+        struct {
+            char text[3];
+            size_t size;
+        } r{};
+        r.size = fixed_sjis_to_utf8("\x93\xfa", 2, r.text);  // 日
+        return r;
+    }();
+    static_assert(day.size == 3 && day.text[0] == '\xe6' && day.text[1] == '\x97' && day.text[2] == '\xa5');
 }
 
 // The policy for what is no character, by example.

@@ -5,26 +5,16 @@
 #include <cstring>
 #include <iterator>
 
+#include "text/cp932_tables.h"
+
 namespace {
 
-#include "text/cp932_data.inc"
-
+using namespace cp932;
 using Byte = unsigned char;
 
 // The tables as the converters use them, made from the generated ones when
-// rovi is compiled.
-
-// A character's UTF-8 bytes, the first in the low byte, and their count in
-// the top byte; in the tables, 0 is no character.
-constexpr uint32_t utf8_encoded(uint32_t cp)
-{
-    if (cp < 0x80)
-        return 1u << 24 | cp;
-    if (cp < 0x800)
-        return 2u << 24 | (0x80 | (cp & 0x3f)) << 8 | (0xc0 | cp >> 6);
-    return 3u << 24 | (0x80 | (cp & 0x3f)) << 16 | (0x80 | (cp >> 6 & 0x3f)) << 8 | (0xe0 | cp >> 12);
-}
-
+// rovi is compiled: each character's UTF-8 bytes as utf8_encoded gives
+// them, 0 for no character.
 constexpr size_t row_count = std::size(cp932_pairs);
 
 // The pairs row after row, each lead byte's row found by its offset, which
