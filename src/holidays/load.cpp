@@ -58,7 +58,7 @@ size_t drop_cr(char* data, size_t size)
 
 }  // namespace
 
-TableText table_text_of(char* bytes, size_t size, bool cut)
+TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
 {
     if (const void* eof = std::memchr(bytes, end_of_file_byte, size)) {
         size = static_cast<size_t>(static_cast<const char*>(eof) - bytes);
@@ -66,13 +66,19 @@ TableText table_text_of(char* bytes, size_t size, bool cut)
     }
     TableText text;
     const bool mark = starts_with_byte_order_mark(bytes, size);
-    // What is ASCII up to the first other byte is UTF-8 already: only the
-    // rest is checked.
-    const size_t ascii = ascii_run(reinterpret_cast<const unsigned char*>(bytes), size);
-    if ((mark || ascii < size) && is_utf8(bytes + ascii, size - ascii, cut)) {
-        const size_t skipped = mark ? byte_order_mark_size : 0;  // a byte-order mark is no part of the text
-        size = utf8_to_sjis(bytes + skipped, size - skipped, bytes);
-        text.bad_marks = std::memchr(bytes, '\xff', size) != nullptr;
+    // What is ASCII up to the first other byte reads the same either way:
+    // only the rest is checked, and copied when it is UTF-8.  A byte-order
+    // mark is no part of the text.
+    const size_t ascii = mark ? 0 : ascii_run(reinterpret_cast<const unsigned char*>(bytes), size);
+    if (mark || ascii < size) {
+        const size_t from = mark ? byte_order_mark_size : ascii;
+        const size_t n = checked_utf8_to_sjis(bytes + from, size - from, cut, converted + ascii);
+        if (n != not_utf8) {
+            std::memcpy(converted, bytes, ascii);
+            bytes = converted;
+            size = ascii + n;
+            text.bad_marks = std::memchr(bytes + ascii, '\xff', n) != nullptr;
+        }
     }
     size = drop_cr(bytes, size);
     std::memset(bytes + size, 0, text_padding);
@@ -94,7 +100,7 @@ void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagno
         const size_t size = read_all(found.fd, bytes, table_byte_limit, error);
         file.cut = error == 0 && size == table_byte_limit && goes_on(found.fd);
         close_table(found);
-        file.text = table_text_of(bytes, size, file.cut || error != 0);
+        file.text = table_text_of(bytes, size, file.cut || error != 0, memory.converted[i]);
         if (error != 0) {
             report_unreadable_table(d, found.path, error);
             tables.status = TableStatus::unreadable;
