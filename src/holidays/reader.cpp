@@ -294,8 +294,9 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
         while (is_blank(*first))
             ++first;
         const bool no_text = ends_text(*first);  // a comment or an empty line, when it is one piece
-        // A mark of a bad character is looked for by the general road only.
-        if (!text.bad_marks && !no_text) {
+        // A mark of a bad character is looked for by the general road only,
+        // which takes directives too.
+        if (!text.bad_marks && !no_text && *first != '@') {
             if (const size_t taken = read_plain_lines(r, p, line)) {
                 p += taken;
                 continue;
