@@ -62,9 +62,12 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
         TableDiagnostics again{err};
         const TableInput second{table_window(window), again};
         begin_holidays(r);
-    begin_table(r);
+        begin_table(r);
         read_table(second, t, r);
     }
+    // Marked days of kind p, f and m move once the table is read, as every
+    // reading of the run's tables moves them.
+    settle_conventions(r.table);
     err_flush(err);
 }
 
