@@ -10,6 +10,7 @@
 
 #include "support.h"
 #include "text/cp932.h"
+#include "text/cp932_tables.h"
 #include "text/utf8.h"
 #include "text_helpers.h"
 
@@ -241,6 +242,41 @@ TEST_F(Cp932Test, EveryTextOfOneOrTwoBytesAsTheSystemConvertsIt)
             mismatches.check(two, expected_utf8(two), to_utf8(two));
         }
     }
+}
+
+// What the compiler converts of text fixed in the source is what the
+// converter writes, for every text of one and of two bytes and for random
+// texts of every kind of byte.
+TEST_F(Cp932Test, FixedTextConvertsAsTheConverterConvertsIt)
+{
+    const auto fixed = [](const std::string& sjis) {
+        std::string out(3 * sjis.size(), '\0');
+        out.resize(fixed_sjis_to_utf8(sjis.data(), sjis.size(), out.data()));
+        return out;
+    };
+    Mismatches mismatches("fixed_sjis_to_utf8");
+    for (int first = 0; first < 256; ++first) {
+        const std::string one(1, static_cast<char>(first));
+        mismatches.check(one, to_utf8(one), fixed(one));
+        for (int second = 0; second < 256; ++second) {
+            const std::string two = one + static_cast<char>(second);
+            mismatches.check(two, to_utf8(two), fixed(two));
+        }
+    }
+    std::mt19937 rng(20261220);
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = random_sjis(rng, 40);
+        mismatches.check(text, to_utf8(text), fixed(text));
+    }
+    constexpr auto day = [] {
+        struct {
+            char text[3];
+            size_t size;
+        } r{};
+        r.size = fixed_sjis_to_utf8("\x93\xfa", 2, r.text);  // 日
+        return r;
+    }();
+    static_assert(day.size == 3 && day.text[0] == '\xe6' && day.text[1] == '\x97' && day.text[2] == '\xa5');
 }
 
 // The policy for what is no character, by example.
@@ -526,4 +562,91 @@ TEST(Utf8Check, ByteOrderMark)
     };
     for (const auto& c : cases)
         EXPECT_EQ(starts_with_byte_order_mark(c.text.data(), c.size), c.mark) << visible(c.text);
+}
+
+namespace {
+
+// What checked_utf8_to_sjis must give: is_utf8's verdict, then
+// utf8_to_sjis's bytes.
+std::string checked_by_rules(const std::string& text, bool may_end_cut)
+{
+    if (!is_utf8(text.data(), text.size(), may_end_cut))
+        return "(no UTF-8)";
+    std::string out(text.size(), '\0');
+    out.resize(utf8_to_sjis(text.data(), text.size(), out.data()));
+    return out;
+}
+
+std::string checked_in_one_pass(const std::string& text, bool may_end_cut)
+{
+    std::string out(text.size(), '\0');
+    const size_t n = checked_utf8_to_sjis(text.data(), text.size(), may_end_cut, out.data());
+    if (n == not_utf8)
+        return "(no UTF-8)";
+    out.resize(n);
+    return out;
+}
+
+// Random table-like text: lines of ASCII fields and names, most of them of
+// kanji and kana drawn from a small set, so that the same six bytes come
+// back again and again, more of them than the one pass keeps; now and then
+// a character of another length, a bad byte, an overlong form or a
+// surrogate.
+std::string random_table_text(std::mt19937& rng, const std::vector<std::string>& names)
+{
+    static const std::string odd[] = {"α", "¥", "😀", "\xf3\xa0\x81\x81", "\x80", "\xc0\xaf", "\xe0\x9f\xbf",
+                                      "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe5\x85", "\xff", "ｱ", "〜", "\xef\xbb\xbf"};
+    std::uniform_int_distribution<int> percent(0, 99);
+    std::string text;
+    for (int line = std::uniform_int_distribution<int>(0, 40)(rng); line > 0; --line) {
+        text += std::to_string(percent(rng) % 12 + 1) + " " + std::to_string(percent(rng) % 31 + 1) + " ";
+        text += names[std::uniform_int_distribution<size_t>(0, names.size() - 1)(rng)];
+        if (percent(rng) < 3)
+            text += odd[std::uniform_int_distribution<size_t>(0, std::size(odd) - 1)(rng)];
+        text += percent(rng) < 50 ? " n\n" : "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+// The one pass that checks and converts a table gives what the check and
+// then the conversion give, for every text of one or two bytes, for table
+// text that takes its quick loop and its cache (with more distinct six
+// bytes than the cache holds), and for every cut of such text.
+TEST(Utf8Check, OnePassIsTheCheckThenTheConversion)
+{
+    Mismatches mismatches("checked_utf8_to_sjis");
+    for (const bool cut : {false, true}) {
+        for (int first = 0; first < 256; ++first) {
+            const std::string one(1, static_cast<char>(first));
+            mismatches.check(one, checked_by_rules(one, cut), checked_in_one_pass(one, cut));
+            for (int second = 0; second < 256; ++second) {
+                const std::string two = one + static_cast<char>(second);
+                mismatches.check(two, checked_by_rules(two, cut), checked_in_one_pass(two, cut));
+            }
+        }
+    }
+    std::mt19937 rng(1226);
+    std::vector<std::string> names;
+    // Kanji and kana, with ASCII among them: every mix of a character and
+    // the three bytes after it.
+    const std::string kanji[] = {"元", "始", "祭", "新", "年", "宴", "会", "春", "分", "の",
+                                 "日", "カ", "ナ", "ー", "x", "ab", " ", "3 c"};
+    for (int i = 0; i < 300; ++i) {
+        std::string name;
+        for (int k = std::uniform_int_distribution<int>(1, 6)(rng); k > 0; --k)
+            name += kanji[std::uniform_int_distribution<size_t>(0, std::size(kanji) - 1)(rng)];
+        names.push_back(name);
+    }
+    for (int n = 0; n < 3000; ++n) {
+        const std::string text = random_table_text(rng, names);
+        for (const bool cut : {false, true})
+            mismatches.check(text, checked_by_rules(text, cut), checked_in_one_pass(text, cut));
+        // Cut anywhere: near its end the pass goes a character at a time.
+        const size_t at = std::uniform_int_distribution<size_t>(0, text.size())(rng);
+        const std::string head = text.substr(0, at);
+        mismatches.check(head, checked_by_rules(head, true), checked_in_one_pass(head, true));
+        mismatches.check(head, checked_by_rules(head, false), checked_in_one_pass(head, false));
+    }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "support.h"
+#include "text/cp932.h"
 
 // The month of Golden Week 2026, with today (6 May) blinking, byte for byte.
 TEST(DayList, MonthLineByLineInColourAndPlain)
@@ -122,6 +123,40 @@ TEST(DayList, FollowsTheOutputCharset)
     world.locale("ja_JP.UTF-8");
     const RunResult utf8 = world.run({"-k", "2026"});
     EXPECT_TRUE(same_bytes(utf8_from_sjis(shift_jis.out), utf8.out));
+}
+
+// The day list is written in UTF-8 as it is laid out, not converted on its
+// way out: it must come out as the Shift-JIS list converted by rovi's own
+// converter, names of every kind of byte included (half-width kana, which
+// take one column and three bytes, bytes shown as "?", a lead byte cut off
+// at 16 bytes, a character of its own JIS form), in years with a leap
+// month, in colour and plain.
+TEST(DayList, InUtf8ItIsTheShiftJisListConverted)
+{
+    const std::string kanji16 = sjis("八文字の長い名前");
+    const std::string table = "@japan\n"
+                              "1 5 * " + sjis("ｶﾅ") + "x n\n"
+                              "2 20 * a\x80" "b\xff" "c\x1b" "d n\n"
+                              "2 20 * " + kanji16 + " n\n"
+                              "6 25 * " + std::string(15, 'x') + "\x93\xfa" + " n\n"
+                              "12 24 * " + sjis("波〜線") + " n\n"
+                              "* 13 * " + sjis("十三日") + " n\n";
+    World world;
+    world.on(2023, 3, 13).table_bytes(table);
+    for (const char* year : {"2023", "2033", "2026"}) {
+        for (const char* option : {"-k", "-dk"}) {
+            SCOPED_TRACE(std::string(option) + " " + year);
+            const RunResult shift_jis = World(world).locale("C").run({option, year});
+            const RunResult utf8 = World(world).locale("ja_JP.UTF-8").run({option, year});
+            ASSERT_EQ(shift_jis.status, 0);
+            EXPECT_EQ(utf8.err, shift_jis.err);
+            std::string converted(3 * shift_jis.out.size(), '\0');
+            const char* from = shift_jis.out.data();
+            size_t size = shift_jis.out.size();
+            converted.resize(sjis_to_utf8(from, size, converted.data(), converted.size()));
+            EXPECT_TRUE(same_bytes(converted, utf8.out));
+        }
+    }
 }
 
 // With -q, the line of the date asked about and -q's statuses.

@@ -2,6 +2,7 @@
 // from them (data/japan/rovitab), the system table, and what rovi shows with
 // the expanded one.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <set>
@@ -182,6 +183,34 @@ TEST(JapanHolidays, EveryYearIsInDateOrderWithFittingNames)
             }
             EXPECT_TRUE(!d.name.empty() && d.name.size() <= 16) << year << ": " << d.name.size() << " bytes";
             EXPECT_NO_THROW(utf8_from_sjis(d.name)) << year << ": " << visible(d.name);
+        }
+    }
+}
+
+// What the reader asks for, the days off of a run of months, is exactly the
+// year's days off in those months, in every year and every run of months:
+// a substitute or citizens' holiday brought by a holiday of the month
+// before or after (30 April 2019, between 昭和の日 and 1 May) among them.
+TEST(JapanHolidays, EveryRunOfMonthsHoldsTheYearsDaysOffOfThoseMonths)
+{
+    const auto as_offs = [](const DayOff* days, int count) {
+        std::vector<Off> result;
+        for (int i = 0; i < count; ++i)
+            result.push_back(Off{days[i].month, days[i].day, days[i].name});
+        return result;
+    };
+    for (int year = first_year - 1; year <= last_year + 1; ++year) {
+        DayOff all[max_days_off];
+        const std::vector<Off> whole = as_offs(all, japan_days_off(year, all));
+        for (int first = 1; first <= 12; ++first) {
+            for (int last = first; last <= 12; ++last) {
+                std::vector<Off> expected;
+                std::copy_if(whole.begin(), whole.end(), std::back_inserter(expected),
+                             [first, last](const Off& d) { return d.month >= first && d.month <= last; });
+                DayOff some[max_days_off];
+                const std::vector<Off> run = as_offs(some, japan_days_off_in(year, first, last, some));
+                ASSERT_EQ(run, expected) << 1900 + year << ", months " << first << "-" << last;
+            }
         }
     }
 }

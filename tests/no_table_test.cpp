@@ -59,3 +59,16 @@ TEST(NoTable, ADashPDirectoryIsLowerCased)
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "rovi: /no/such/rovitab: No such file or directory\n");
 }
+
+// A run without a table shows the default colours, whatever a table read
+// by an earlier run in the same storage set: the runs share their buffers,
+// as main's one run shares them with nothing.
+TEST(NoTable, TheColoursOfAnEarlierRunDoNotStay)
+{
+    const std::vector<std::string> december = {"-1", "12", "89"};
+    const RunResult before = World().no_table().run(december);
+    const RunResult coloured = World().table("@sun 2\n@sat 5\n").run(december);
+    ASSERT_NE(coloured.out, before.out) << "the table changed no colour";
+    const RunResult after = World().no_table().run(december);
+    EXPECT_EQ(after.out, before.out);
+}

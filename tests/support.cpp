@@ -121,7 +121,8 @@ Holidays read_table_text(const std::string& bytes, const MonthWindow& window, st
     Holidays out;
     begin_holidays(out);
     begin_table(out);
-    read_table(in, table_text_of(text.data(), bytes.size(), false), out);
+    std::vector<char> converted(bytes.size() + text_padding);
+    read_table(in, table_text_of(text.data(), bytes.size(), false, converted.data()), out);
     settle_conventions(out.table);  // as a load of the run's tables does
     report_unshown_lines(diagnostics);
     err_flush(stream);

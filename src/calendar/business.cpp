@@ -5,11 +5,25 @@
 #include "calendar/iso_date.h"
 #include "text/bytes.h"
 
-bool is_business_day(const Date& day, DaysOff days_off)
+namespace {
+
+// The walks go by day number, whose weekday is the number itself modulo 7,
+// and make a date of it only for a weekday, to ask about it.
+bool is_business_day_number(int32_t n, DaysOff days_off)
 {
-    const int day_of_week = weekday(day.year, day.month, day.day);
-    return day_of_week != 0 && day_of_week != 6 && !days_off.is_day_off(days_off.context, day);
+    const int day_of_week = n % 7;
+    return day_of_week != 0 && day_of_week != 6 && !days_off.is_day_off(days_off.context, date_of(n));
 }
+
+// The day numbers of 1901-01-01 and 2099-12-31.
+constexpr int32_t first_number = day_number(first_year, 1, 1);
+constexpr int32_t last_number = day_number(last_year, 12, 31);
+
+constexpr bool number_in_range(int32_t n) { return n >= first_number && n <= last_number; }
+
+}  // namespace
+
+bool is_business_day(const Date& day, DaysOff days_off) { return is_business_day_number(day_number(day), days_off); }
 
 namespace {
 
@@ -73,7 +87,7 @@ int count_business_days(const Date& from, const Date& to, DaysOff days_off)
 {
     int count = 0;
     for (int32_t n = day_number(from); n <= day_number(to); ++n)
-        count += is_business_day(date_of(n), days_off);
+        count += is_business_day_number(n, days_off);
     return count;
 }
 
@@ -126,12 +140,14 @@ bool find_business_day(const BusinessRequest& request, DaysOff days_off, Date& d
     if (left == 0)
         return adjust_to_business_day(day, request.back ? Convention::preceding : Convention::following, days_off,
                                       day);
+    int32_t n = day_number(day);
     while (left > 0) {
-        day = add_days(day, step);
-        if (!in_range(day))
+        n += step;
+        if (!number_in_range(n))
             return false;
-        if (is_business_day(day, days_off))
+        if (is_business_day_number(n, days_off))
             --left;
     }
+    day = date_of(n);
     return true;
 }

@@ -1,7 +1,6 @@
 #include "calendar/era.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "calendar/kanshi.h"
@@ -10,6 +9,30 @@
 namespace {
 
 constexpr char first_year_word[] = "\x8c\xb3\x94\x4e";  // 元年
+
+// Up to its NUL; at most 8 bytes, as every piece of a label is.
+char* put_text(char* p, const char* text)
+{
+    for (int i = 0; i < 8 && text[i] != '\0'; ++i)
+        *p++ = text[i];
+    return p;
+}
+
+// A number as %d writes it.
+char* put_int(char* p, int value)
+{
+    char digits[12];
+    int n = 0;
+    unsigned v = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do
+        digits[n++] = static_cast<char>('0' + v % 10);
+    while ((v /= 10) != 0);
+    if (value < 0)
+        *p++ = '-';
+    while (n > 0)
+        *p++ = digits[--n];
+    return p;
+}
 
 // Every era a year can be given in, in order, each built into the
 // header's own.  An era year n is the Western year first_year + n - 1.
@@ -99,20 +122,19 @@ void era_label(const EraTable& table, int year, int month, char (&label)[label_s
 
     const int western = year + 1900;
     const int n = western - era->first_year + 1;
-    const char* kanshi = kanshi_name(year_kanshi(western));
     // The spacing differs by the width of the era year so that every label
-    // comes out 20 bytes wide.  Formatting goes through a roomier buffer so
-    // that no era year, however wide, can reach past the caller's 29 bytes.
+    // comes out 20 bytes wide: "2026  (令和8)   丙午".  Formatting goes
+    // through a roomier buffer so that no era year, however wide, can reach
+    // past the caller's 29 bytes.  By hand, since snprintf would cost more
+    // than the rest of a calendar's header.
     char text[64];
-    if (n == 1)
-        std::snprintf(text, sizeof text, "%d (%s%s) %s", western, era->name, first_year_word, kanshi);
-    else if (n <= 9)
-        std::snprintf(text, sizeof text, "%d  (%s%d)   %s", western, era->name, n, kanshi);
-    else if (n <= 99)
-        std::snprintf(text, sizeof text, "%d  (%s%d)  %s", western, era->name, n, kanshi);
-    else
-        std::snprintf(text, sizeof text, "%d (%s%d)  %s", western, era->name, n, kanshi);
-    const size_t length = std::min(std::strlen(text), sizeof label - 1);
+    char* p = put_int(text, western);
+    p = put_text(p, n == 1 || n > 99 ? " (" : "  (");
+    p = put_text(p, era->name);
+    p = n == 1 ? put_text(p, first_year_word) : put_int(p, n);
+    p = put_text(p, n == 1 ? ") " : n <= 9 ? ")   " : ")  ");
+    p = put_text(p, kanshi_name(year_kanshi(western)));
+    const size_t length = std::min(static_cast<size_t>(p - text), sizeof label - 1);
     std::memcpy(label, text, length);
     label[length] = '\0';
 }

@@ -134,7 +134,7 @@ int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
     report_left_out(d, b.holidays.table, HolidayTable::capacity);
-    print_day_list(b.out, s.display, s.view, b.holidays);
+    print_day_list(b.out, s.display, s.view, b.holidays, s.charset);
     return 0;
 }
 
@@ -199,7 +199,7 @@ constexpr ModeRow modes[] = {
      std::nullopt, nullptr, nullptr},
     {Mode::calendar, show_calendar, TableUse::holidays, false, Output::text, Months::blocks, Mode::day_list,
      Mode::json_list, nullptr, nullptr},
-    {Mode::day_list, show_day_list, TableUse::holidays, false, Output::text, Months::single, std::nullopt,
+    {Mode::day_list, show_day_list, TableUse::holidays, false, Output::in_charset, Months::single, std::nullopt,
      std::nullopt, nullptr, nullptr},
     {Mode::day_line, answer_query_day_line, TableUse::holidays, true, Output::text, Months::around_date,
      std::nullopt, std::nullopt, read_query_date, bad_query_date},

@@ -14,9 +14,10 @@
 enum class TableUse { none, path, holidays };
 
 // What a mode writes: text in the output character set (formatted in
-// Shift-JIS and converted when the output is UTF-8), ASCII, which reads the
-// same in either, or UTF-8 whatever the output character set.
-enum class Output { text, ascii, utf8 };
+// Shift-JIS and converted when the output is UTF-8), the same formatted in
+// the output character set by the mode itself, ASCII, which reads the same
+// in either, or UTF-8 whatever the output character set.
+enum class Output { text, in_charset, ascii, utf8 };
 
 // The months a mode shows or takes the holidays of: none; those the
 // arguments ask for, in blocks (a year, or three months or one); the same,

@@ -13,8 +13,9 @@
 // The run's buffers: the output on its way out, the table's text and what
 // reading it gave, and the conversion to UTF-8.  Together they are far
 // larger than a small stack, so the caller owns them; run() sets up every
-// part it uses, so one storage may serve run after run, and only the part of
-// the table's memory that a table fills is ever touched.
+// part it uses, so one storage may serve run after run (or zero bytes never
+// constructed, as main() hands in), and only the part of the table's memory
+// that a table fills is ever touched.
 struct RunBuffers {
     OutBuf out;
     ErrorStream err;

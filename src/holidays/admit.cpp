@@ -35,16 +35,18 @@ void admit_dated(HolidayTable& table, HolidayEntry e)
 {
     if (e.day == last_day)
         e.day = static_cast<int16_t>(days_in_month(e.year, e.month));
-    if (is_real_date(e.year, e.month, e.day) && (weekday(e.year, e.month, e.day) == 0 || date_taken(table, e))) {
+    // Only kinds s and a heed a Sunday or a taken date; the rest (Japan's
+    // days among them, all of kind n) are stored as they stand.
+    const bool heeds = e.kind == 's' || e.kind == 'a';
+    if (heeds && is_real_date(e.year, e.month, e.day) &&
+        (weekday(e.year, e.month, e.day) == 0 || date_taken(table, e))) {
         if (e.kind == 'a')
             return;
         // The moved date is not tested again: not for a Sunday, a clash or the window.
-        if (e.kind == 's') {
-            const Date next = add_days(Date{e.year, e.month, e.day}, 1);
-            e.year = next.year;
-            e.month = next.month;
-            e.day = next.day;
-        }
+        const Date next = add_days(Date{e.year, e.month, e.day}, 1);
+        e.year = next.year;
+        e.month = next.month;
+        e.day = next.day;
     }
     store(table, e);
 }

@@ -1,5 +1,8 @@
 #include "holidays/japan.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "calendar/days.h"
 
 namespace {
@@ -150,6 +153,36 @@ constexpr Rule rules[] = {
     {1927, 1947, 12, How::fixed, 25, taisho_tenno_sai},
 };
 
+// Where each month's rules begin in `rules`, month 13 standing for the end:
+// a walk over some months takes only their rules.
+struct RuleMonths {
+    uint8_t first_of[14];  // by month 1-13; 0 unused
+};
+
+constexpr RuleMonths make_rule_months()
+{
+    RuleMonths m{};
+    size_t i = 0;
+    for (int month = 1; month <= 13; ++month) {
+        while (i < std::size(rules) && rules[i].month < month)
+            ++i;
+        m.first_of[month] = static_cast<uint8_t>(i);
+    }
+    return m;
+}
+
+constexpr RuleMonths rule_months = make_rule_months();
+
+constexpr bool rules_in_month_order()
+{
+    for (size_t i = 1; i < std::size(rules); ++i) {
+        if (rules[i].month < rules[i - 1].month)
+            return false;
+    }
+    return std::size(rules) < 256;
+}
+static_assert(rules_in_month_order());
+
 // Dates within one year as (month, day) keys that order like the dates.
 constexpr int key(int month, int day) { return month * 32 + day; }
 
@@ -237,6 +270,8 @@ struct Walk {
     int full_year;
     int y;  // years since 1900, for the day arithmetic
     DayOff (&out)[max_days_off];
+    int first_month;  // the days off kept: those of these months
+    int last_month;
     int count;
     DayOff last;  // the last holiday proper so far
     bool owed;    // a Sunday holiday still owes its substitute
@@ -244,7 +279,7 @@ struct Walk {
 
 void append(Walk& w, const DayOff& d)
 {
-    if (w.count < max_days_off)
+    if (w.count < max_days_off && d.month >= w.first_month && d.month <= w.last_month)
         w.out[w.count++] = d;
 }
 
@@ -269,13 +304,34 @@ void close_gap(Walk& w, int gap)
     }
 }
 
-void arrive(Walk& w, const DayOff& holiday)
+void arrive(Walk& w, const DayOff& holiday, bool first)
 {
-    if (w.count > 0)
+    if (!first)
         close_gap(w, short_gap(w.y, w.last, holiday));
     append(w, holiday);
     w.last = holiday;
     w.owed = w.owed || gives_substitute(w.full_year, w.y, holiday);
+}
+
+// The walk over the rules of months `from` to `to` (1-12) of a year,
+// keeping the days off of months `first_month` to `last_month`.
+int walk_rules(int year, int from, int to, int first_month, int last_month, DayOff (&out)[max_days_off])
+{
+    if (!year_in_range(year))
+        return 0;
+    const int full_year = 1900 + year;
+    Walk w{full_year, year, out, first_month, last_month, 0, DayOff{}, false};
+    bool any = false;
+    for (size_t i = rule_months.first_of[from]; i < rule_months.first_of[to + 1]; ++i) {
+        const Rule& r = rules[i];
+        if (full_year >= r.first_year && full_year <= r.last_year) {
+            arrive(w, DayOff{r.month, static_cast<int8_t>(day_of(r, full_year)), r.name}, !any);
+            any = true;
+        }
+    }
+    if (any)
+        close_gap(w, 3);
+    return w.count;
 }
 
 }  // namespace
@@ -284,19 +340,12 @@ int vernal_equinox_day(int full_year) { return equinox_day(full_year, 20'835'700
 
 int autumnal_equinox_day(int full_year) { return equinox_day(full_year, 23'258'800, 23'248'800); }
 
-int japan_days_off(int year, DayOff (&out)[max_days_off])
+int japan_days_off(int year, DayOff (&out)[max_days_off]) { return walk_rules(year, 1, 12, 1, 12, out); }
+
+int japan_days_off_in(int year, int first_month, int last_month, DayOff (&out)[max_days_off])
 {
-    if (!year_in_range(year))
-        return 0;
-    const int full_year = 1900 + year;
-    Walk w{full_year, year, out, 0, DayOff{}, false};
-    for (const Rule& r : rules) {
-        if (full_year >= r.first_year && full_year <= r.last_year)
-            arrive(w, DayOff{r.month, static_cast<int8_t>(day_of(r, full_year)), r.name});
-    }
-    if (w.count > 0)
-        close_gap(w, 3);
-    return w.count;
+    return walk_rules(year, first_month > 1 ? first_month - 1 : 1, last_month < 12 ? last_month + 1 : 12, first_month,
+                      last_month, out);
 }
 
 namespace {

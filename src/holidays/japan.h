@@ -28,6 +28,14 @@ struct DayOff {
 // 1901-2099.
 int japan_days_off(int year, DayOff (&out)[max_days_off]);
 
+// The days off of months `first_month` to `last_month` (1-12) of a year,
+// exactly those japan_days_off gives for them, in the same order.  Only
+// speed, since a view shows a few months of a year: the walk takes only
+// the rules of those months and of the month on either side, as every
+// substitute and citizens' holiday falls within days of the holidays that
+// bring it.
+int japan_days_off_in(int year, int first_month, int last_month, DayOff (&out)[max_days_off]);
+
 // Day of March of the vernal equinox day and of September of the autumnal
 // one: as published up to 1948, by the usual prediction formulas after;
 // valid for 1901-2099.

@@ -56,14 +56,9 @@ size_t drop_cr(char* data, size_t size)
     return static_cast<size_t>(to - data);
 }
 
-bool beyond_ascii(const char* data, size_t size)
-{
-    return ascii_run(reinterpret_cast<const unsigned char*>(data), size) < size;
-}
-
 }  // namespace
 
-TableText table_text_of(char* bytes, size_t size, bool cut)
+TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
 {
     if (const void* eof = std::memchr(bytes, end_of_file_byte, size)) {
         size = static_cast<size_t>(static_cast<const char*>(eof) - bytes);
@@ -71,10 +66,19 @@ TableText table_text_of(char* bytes, size_t size, bool cut)
     }
     TableText text;
     const bool mark = starts_with_byte_order_mark(bytes, size);
-    if ((mark || beyond_ascii(bytes, size)) && is_utf8(bytes, size, cut)) {
-        const size_t skipped = mark ? byte_order_mark_size : 0;  // a byte-order mark is no part of the text
-        size = utf8_to_sjis(bytes + skipped, size - skipped, bytes);
-        text.bad_marks = std::memchr(bytes, '\xff', size) != nullptr;
+    // What is ASCII up to the first other byte reads the same either way:
+    // only the rest is checked, and copied when it is UTF-8.  A byte-order
+    // mark is no part of the text.
+    const size_t ascii = mark ? 0 : ascii_run(reinterpret_cast<const unsigned char*>(bytes), size);
+    if (mark || ascii < size) {
+        const size_t from = mark ? byte_order_mark_size : ascii;
+        const size_t n = checked_utf8_to_sjis(bytes + from, size - from, cut, converted + ascii);
+        if (n != not_utf8) {
+            std::memcpy(converted, bytes, ascii);
+            bytes = converted;
+            size = ascii + n;
+            text.bad_marks = std::memchr(bytes + ascii, '\xff', n) != nullptr;
+        }
     }
     size = drop_cr(bytes, size);
     std::memset(bytes + size, 0, text_padding);
@@ -96,7 +100,7 @@ void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagno
         const size_t size = read_all(found.fd, bytes, table_byte_limit, error);
         file.cut = error == 0 && size == table_byte_limit && goes_on(found.fd);
         close_table(found);
-        file.text = table_text_of(bytes, size, file.cut || error != 0);
+        file.text = table_text_of(bytes, size, file.cut || error != 0, memory.converted[i]);
         if (error != 0) {
             report_unreadable_table(d, found.path, error);
             tables.status = TableStatus::unreadable;
@@ -120,6 +124,23 @@ TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, Ta
     return tables.status;
 }
 
+namespace {
+
+// The days of a month on which the table holds a day off, as bits, so that
+// each weekday of the walk is one test.
+uint32_t days_off_of(const HolidayTable& table, YearMonth month)
+{
+    uint32_t days = 0;
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.day_off && e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= 31)
+            days |= uint32_t{1} << e.day;
+    }
+    return days;
+}
+
+}  // namespace
+
 bool table_day_off(void* context, const Date& day)
 {
     auto& t = *static_cast<TableDaysOff*>(context);
@@ -128,11 +149,12 @@ bool table_day_off(void* context, const Date& day)
         TableDiagnostics quiet{t.diagnostics.err, 0, 0, true};
         load_holidays(t.tables, three_months_around(month), t.any_loaded ? quiet : t.diagnostics, t.holidays);
         t.loaded = month;
+        t.days_off = days_off_of(t.holidays.table, month);
         t.any_loaded = true;
         if (t.holidays.table.left_out > 0 && !t.told_left_out) {
             report_left_out(t.diagnostics, t.holidays.table, HolidayTable::capacity);
             t.told_left_out = true;
         }
     }
-    return holds_day_off(t.holidays.table, day.year, day.month, day.day);
+    return day.day >= 1 && day.day <= 31 && (t.days_off >> day.day & 1) != 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "calendar/days.h"
 #include "holidays/lookup.h"
@@ -13,11 +14,13 @@
 // kept, and no real table comes near it.
 constexpr size_t table_byte_limit = 16 * 1024 * 1024;
 
-// Where the tables' text is kept for the run.  It is large, so the caller
-// owns it and it stays off the stack; only the part a table fills is ever
-// touched.
+// Where the tables' text is kept for the run: each as it was read, and a
+// UTF-8 table also as converted, which is then its text.  It is large, so
+// the caller owns it and it stays off the stack; only the part a table
+// fills is ever touched.
 struct TableMemory {
     char bytes[2][table_byte_limit + text_padding];
+    char converted[2][table_byte_limit + text_padding];
 };
 
 // How reading the tables went: `ok` when every table was read whole or
@@ -46,11 +49,11 @@ struct RunTables {
 void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTables& tables);
 
 // Makes the first `size` bytes at `bytes` (of a buffer with `text_padding`
-// bytes to spare after them) the text of a table, in place: cut at its first
-// 0x1A byte, converted from UTF-8 when it is UTF-8 as above, its CR bytes
-// dropped.  `cut` says that the bytes were cut short of the file's end, so
-// that a character cut there is no fault.
-TableText table_text_of(char* bytes, size_t size, bool cut);
+// bytes to spare after them) the text of a table: cut at its first 0x1A
+// byte, converted from UTF-8 into `converted` (as large) when it is UTF-8
+// as above, its CR bytes dropped.  `cut` says that the bytes were cut short
+// of the file's end, so that a character cut there is no fault.
+TableText table_text_of(char* bytes, size_t size, bool cut, char* converted);
 
 // Reads the run's tables for the months of `window` into `out`, one after
 // the other into the same holidays, each from the state every table starts
@@ -67,6 +70,7 @@ struct TableDaysOff {
     TableDiagnostics& diagnostics;
     Holidays& holidays;
     YearMonth loaded{0, 0};
+    uint32_t days_off = 0;  // bit d set when day d of `loaded` is a day off
     bool any_loaded = false;
     bool told_left_out = false;  // that some month held more entries than the table keeps
 };

@@ -80,9 +80,11 @@ void japan_directive(Reading& r, const char* rest, long long line)
     HolidayEntry e;
     e.colour = r.out.colours.holiday;
     e.kind = 'n';
-    for (int year = window.months.first_year; year <= window.months.last_year; ++year) {
+    const MonthWindow& months = window.months;
+    for (int year = months.first_year; year <= months.last_year; ++year) {
         DayOff days[max_days_off];
-        const int count = japan_days_off(year, days);
+        const int count = japan_days_off_in(year, year == months.first_year ? months.first_month : 1,
+                                            year == months.last_year ? months.last_month : 12, days);
         e.year = static_cast<int16_t>(year);
         for (int i = 0; i < count; ++i) {
             if (!may_enter(window.keys, e.year, days[i].month))
@@ -272,6 +274,7 @@ void begin_holidays(Holidays& out)
 {
     out.table.count = 0;
     out.table.left_out = 0;
+    out.colours = ColourSettings{};
     out.eras = builtin_eras();
     out.japan_added = false;
     out.bank_added = false;
@@ -287,8 +290,13 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
     long long line = 0;
     Reading r{in, text, out};
     while (p < end) {
-        // A mark of a bad character is looked for by the general road only.
-        if (!text.bad_marks) {
+        const char* first = p;
+        while (is_blank(*first))
+            ++first;
+        const bool no_text = ends_text(*first);  // a comment or an empty line, when it is one piece
+        // A mark of a bad character is looked for by the general road only,
+        // which takes directives too.
+        if (!text.bad_marks && !no_text && *first != '@') {
             if (const size_t taken = read_plain_lines(r, p, line)) {
                 p += taken;
                 continue;
@@ -298,6 +306,12 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
         const size_t most = available < piece_max ? available : piece_max;
         const void* newline = std::memchr(p, '\n', most);
         const size_t length = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - p) + 1 : most;
+        // A line without text, which handle_piece would pass over, is only counted.
+        if (no_text && newline != nullptr) {
+            ++line;
+            p += length;
+            continue;
+        }
         // The piece is read from a copy, which the reader cuts up as it
         // goes: the text itself serves the next reading too.
         char piece[piece_max + 1];

@@ -44,7 +44,7 @@ struct TableText {
 };
 
 // Empties the holidays for a reading of the run's tables: no entries, the
-// built-in eras, Japan's days not yet added.
+// default colours, the built-in eras, Japan's days not yet added.
 void begin_holidays(Holidays& out);
 
 // What each table starts from: the default colours.  What a table adds to

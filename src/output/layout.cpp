@@ -38,13 +38,21 @@ void mark_runs(const ColourSettings& colours, MonthLayout& layout)
 
 }  // namespace
 
-void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, int entries,
-                   YearMonth month, MonthLayout& layout)
+namespace {
+
+// What placing entries in a month needs of it.
+struct MonthFrame {
+    int first_weekday;
+    int length;
+};
+
+// The month's cells, empty of entries.
+MonthFrame begin_month(const ColourSettings& colours, YearMonth month, MonthLayout& layout)
 {
     layout.month = month;
-    const int first_weekday = weekday(month.year, month.month, 1);
-    const int length = days_in_month(month.year, month.month);
-    layout.day_rows = (first_weekday + length + days_a_week - 1) / days_a_week;
+    const MonthFrame f{weekday(month.year, month.month, 1), days_in_month(month.year, month.month)};
+    layout.day_rows = (f.first_weekday + f.length + days_a_week - 1) / days_a_week;
+    layout.listed_count = 0;
 
     // The cells in one run, Sunday of the first row first: the day of the
     // month `day` stands in cell first_weekday + day - 1.
@@ -52,8 +60,8 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
     const int used = layout.day_rows * days_a_week;
     for (int i = 0; i < used; ++i)
         cells[i] = Cell{};
-    for (int day = 1; day <= length; ++day)
-        cells[first_weekday + day - 1].day = static_cast<int8_t>(day);
+    for (int day = 1; day <= f.length; ++day)
+        cells[f.first_weekday + day - 1].day = static_cast<int8_t>(day);
     // Sundays and Saturdays in their colours, then each holiday on its date,
     // so that of two on one date the one admitted later decides.
     for (int row = 0; row < layout.day_rows; ++row) {
@@ -64,46 +72,78 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
             week[days_a_week - 1].colour = static_cast<int8_t>(colours.saturday);
         layout.closing[row] = ' ';
     }
-    // The list runs by day, and on equal days by order of admission; days
-    // of 99 and above are never listed, days past the month's end are.
-    int listed = 0;
-    for (int i = 0; i < entries; ++i) {
-        const HolidayEntry& e = table.entries[i];
-        if (e.year != month.year || e.month != month.month)
-            continue;
-        if (e.day >= 1 && e.day <= length) {
-            // A marked day never colours over a day off, so that a day
-            // off never looks like a marked day.
-            Cell& c = cells[first_weekday + e.day - 1];
-            if (e.day_off || !c.holds_day_off)
-                c.colour = static_cast<int8_t>(e.colour);
-            c.holds_entry = true;
-            c.holds_day_off = c.holds_day_off || e.day_off;
-        }
-        if (e.day >= 99 || listed == calendar_entries)
-            continue;
-        int at = listed++;
-        for (; at > 0 && layout.listed[at - 1]->day > e.day; --at)
-            layout.listed[at] = layout.listed[at - 1];
-        layout.listed[at] = &e;
+    return f;
+}
+
+// One entry of the month, in order of admission.  The list runs by day,
+// and on equal days by order of admission; days of 99 and above are never
+// listed, days past the month's end are.
+void place_entry(const MonthFrame& f, const HolidayEntry& e, MonthLayout& layout)
+{
+    if (e.day >= 1 && e.day <= f.length) {
+        // A marked day never colours over a day off, so that a day off
+        // never looks like a marked day.
+        Cell& c = (&layout.cells[0][0])[f.first_weekday + e.day - 1];
+        if (e.day_off || !c.holds_day_off)
+            c.colour = static_cast<int8_t>(e.colour);
+        c.holds_entry = true;
+        c.holds_day_off = c.holds_day_off || e.day_off;
     }
-    layout.listed_count = listed;
-    if (month == YearMonth{d.today.year, d.today.month} && d.today.day >= 1 && d.today.day <= length)
-        cells[first_weekday + d.today.day - 1].today = true;
+    if (e.day >= 99 || layout.listed_count == calendar_entries)
+        return;
+    int at = layout.listed_count++;
+    for (; at > 0 && layout.listed[at - 1]->day > e.day; --at)
+        layout.listed[at] = layout.listed[at - 1];
+    layout.listed[at] = &e;
+}
+
+void finish_month(const Display& d, const ColourSettings& colours, const MonthFrame& f, MonthLayout& layout)
+{
+    const YearMonth month = layout.month;
+    if (month == YearMonth{d.today.year, d.today.month} && d.today.day >= 1 && d.today.day <= f.length)
+        (&layout.cells[0][0])[f.first_weekday + d.today.day - 1].today = true;
     if (d.plain)
         mark_runs(colours, layout);
+}
+
+}  // namespace
+
+void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, int entries,
+                   YearMonth month, MonthLayout& layout)
+{
+    const MonthFrame f = begin_month(colours, month, layout);
+    for (int i = 0; i < entries; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.year == month.year && e.month == month.month)
+            place_entry(f, e, layout);
+    }
+    finish_month(d, colours, f, layout);
 }
 
 void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth first,
                    int count, BlockLayout& block)
 {
     block.column_count = count;
+    MonthFrame frames[max_columns];
+    YearMonth month = first;
+    for (int i = 0; i < count; ++i, month = next_month(month))
+        frames[i] = begin_month(colours, month, block.columns[i]);
+    // One pass over the entries for all the columns: an entry's month
+    // gives its column.
+    const int entries = table.count < calendar_entries ? table.count : calendar_entries;
+    for (int i = 0; i < entries; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.month < 1 || e.month > 12)
+            continue;
+        const int column = (e.year - first.year) * 12 + e.month - first.month;
+        if (column >= 0 && column < count)
+            place_entry(frames[column], e, block.columns[column]);
+    }
     block.grid_rows = 0;
     block.list_rows = 0;
-    YearMonth month = first;
-    for (int i = 0; i < count; ++i, month = next_month(month)) {
+    for (int i = 0; i < count; ++i) {
         MonthLayout& m = block.columns[i];
-        lay_out_month(d, colours, table, table.count < calendar_entries ? table.count : calendar_entries, month, m);
+        finish_month(d, colours, frames[i], m);
         if (m.day_rows > block.grid_rows)
             block.grid_rows = m.day_rows;
         if (m.listed_count > block.list_rows)

@@ -4,27 +4,21 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text/cp932_tables.h"
+#include "text/utf8.h"
 
 namespace {
 
-#include "text/cp932_data.inc"
-
+using namespace cp932;
 using Byte = unsigned char;
 
 // The tables as the converters use them, made from the generated ones when
-// rovi is compiled.
-
-// A character's UTF-8 bytes, the first in the low byte, and their count in
-// the top byte; in the tables, 0 is no character.
-constexpr uint32_t utf8_encoded(uint32_t cp)
-{
-    if (cp < 0x80)
-        return 1u << 24 | cp;
-    if (cp < 0x800)
-        return 2u << 24 | (0x80 | (cp & 0x3f)) << 8 | (0xc0 | cp >> 6);
-    return 3u << 24 | (0x80 | (cp & 0x3f)) << 16 | (0x80 | (cp >> 6 & 0x3f)) << 8 | (0xe0 | cp >> 12);
-}
-
+// rovi is compiled: each character's UTF-8 bytes as utf8_encoded gives
+// them, 0 for no character.
 constexpr size_t row_count = std::size(cp932_pairs);
 
 // The pairs row after row, each lead byte's row found by its offset, which
@@ -301,6 +295,191 @@ size_t utf8_to_sjis(const char* from, size_t size, char* to)
             if (cp < cp932_dropped_first || cp > cp932_dropped_last)
                 *out++ = static_cast<char>(no_form);
             in += 4;
+        }
+    }
+    return static_cast<size_t>(out - to);
+}
+
+namespace {
+
+// The code point of a whole sequence of `length` bytes, which have been
+// checked.
+inline uint32_t code_point(const Byte* in, unsigned length)
+{
+    if (length == 2)
+        return (in[0] & 0x1fu) << 6 | (in[1] & 0x3fu);
+    if (length == 3)
+        return (in[0] & 0x0fu) << 12 | (in[1] & 0x3fu) << 6 | (in[2] & 0x3fu);
+    return (in[0] & 0x07u) << 18 | (in[1] & 0x3fu) << 12 | (in[2] & 0x3fu) << 6 | (in[3] & 0x3fu);
+}
+
+// The code point of a three-byte character in the low three bytes of `w`,
+// the first lowest (as read from memory on a little-endian machine), or 0
+// when they hold none: a lead 0xE0-0xEF, two bytes 0x80-0xBF, and no
+// overlong form (below U+0800) or surrogate (U+D800-U+DFFF), which show in
+// the lead's four bits with the top bit of the second byte's six.
+inline uint32_t three_byte_code_point(uint32_t w)
+{
+    if ((w & 0xc0c0f0u) != 0x8080e0u)
+        return 0;
+    const uint32_t top = w & 0x200fu;
+    if (top == 0 || top == 0x200du)
+        return 0;
+    return (w & 0x0fu) << 12 | (w & 0x3f00u) >> 2 | (w & 0x3f0000u) >> 16;
+}
+
+// The character at `in`, of `left` bytes, checked as is_utf8 checks it and
+// converted as utf8_to_sjis converts it: false when it is none.  One cut
+// off at the end is dropped, `in` then moving to the end, when the text may
+// end cut.
+inline bool convert_checked(const Byte*& in, size_t left, bool may_end_cut, char*& out)
+{
+    const Byte lead = *in;
+    if (lead < 0x80) {
+        *out++ = static_cast<char>(lead);
+        ++in;
+        return true;
+    }
+    if (lead < 0xc0)
+        return false;
+    const Utf8Lead l = utf8_leads.of[lead - 0xc0];
+    if (l.length == 0)
+        return false;
+    const size_t have = left < l.length ? left : l.length;
+    if (have > 1 && (in[1] < l.low || in[1] > l.high))
+        return false;
+    for (size_t k = 2; k < have; ++k) {
+        if ((in[k] & 0xc0) != 0x80)
+            return false;
+    }
+    if (have < l.length) {
+        in += have;
+        return may_end_cut;
+    }
+    const uint32_t cp = code_point(in, l.length);
+    if (l.length < 4)
+        put_code(out, code_of(cp));
+    else if (cp < cp932_dropped_first || cp > cp932_dropped_last)
+        *out++ = static_cast<char>(no_form);
+    in += l.length;
+    return true;
+}
+
+// Six bytes of text already converted, by those bytes: a three-byte
+// character and either another or three ASCII bytes.  The names of a table
+// repeat from line to line (a holiday's name, year after year), and six
+// bytes found here are neither checked nor converted again.  A key of 0
+// stands for none, so that a slot starts empty.
+struct SixByteCache {
+    struct Slot {
+        uint64_t key;
+        uint64_t sjis;  // its bytes, as many as `size`
+        uint32_t size;
+    };
+    Slot slots[128];
+};
+
+SixByteCache::Slot& slot_of(SixByteCache& cache, uint64_t key)
+{
+    return cache.slots[(key * 0x9e3779b97f4a7c15u) >> 57];
+}
+
+constexpr uint64_t low_six_bytes = 0xffff'ffff'ffffu;
+
+// Stores the 16 bytes at `in` at `out` and returns how many of them, at
+// least one, are ASCII before the first that is not.
+inline size_t copy_ascii_run(const Byte* in, char* out)
+{
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+    return high == 0 ? 16 : static_cast<size_t>(std::countr_zero(high));
+#else
+    uint64_t word;
+    std::memcpy(&word, in, 8);
+    std::memcpy(out, &word, 8);
+    return ascii_prefix(word);
+#endif
+}
+
+// Only speed: the ASCII runs and three-byte characters (every kanji and
+// kana) that make up nearly all of a table, taken while 16 bytes are left,
+// on a little-endian machine; stops before anything else, which
+// convert_checked takes.  An ASCII run is stored a word at a time and
+// those of its bytes kept that are ASCII: Shift-JIS is never longer, so
+// the word fits where the input's did.  A three-byte character is taken
+// with the three bytes after it, through the cache, when they are another
+// or ASCII.
+void convert_common_run(const Byte*& in, const Byte* end, char*& out, SixByteCache& cache)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - in < 16)
+            return;
+        const Byte* const limit = end - 16;
+        while (in <= limit) {
+            if (*in < 0x80) {
+                const size_t n = copy_ascii_run(in, out);
+                in += n;
+                out += n;
+                continue;
+            }
+            uint64_t word;
+            std::memcpy(&word, in, 8);
+            const uint64_t key = word & low_six_bytes;
+            SixByteCache::Slot& slot = slot_of(cache, key);
+            if (slot.key == key) {
+                std::memcpy(out, &slot.sjis, 8);
+                out += slot.size;
+                in += 6;
+                continue;
+            }
+            const uint32_t first = three_byte_code_point(static_cast<uint32_t>(word));
+            if (first == 0)
+                return;
+            char* const start = out;
+            put_code(out, code_of(first));
+            in += 3;
+            const uint32_t next = static_cast<uint32_t>(word >> 24) & 0xffffffu;
+            if ((next & 0x808080u) == 0) {
+                std::memcpy(out, &next, 4);
+                out += 3;
+            } else if (const uint32_t second = three_byte_code_point(next)) {
+                put_code(out, code_of(second));
+            } else {
+                continue;
+            }
+            in += 3;
+            std::memcpy(&slot.sjis, start, 8);
+            slot.size = static_cast<uint32_t>(out - start);
+            slot.key = key;
+        }
+    }
+}
+
+}  // namespace
+
+size_t checked_utf8_to_sjis(const char* from, size_t size, bool may_end_cut, char* to)
+{
+    const auto* in = reinterpret_cast<const Byte*>(from);
+    const auto* const end = in + size;
+    char* out = to;
+    // The cache is set up once the first character has been taken, so that
+    // a text that is no UTF-8 from its first character on (a table in
+    // Shift-JIS) costs nothing more.
+    SixByteCache cache;
+    bool cached = false;
+    for (;;) {
+        if (cached)
+            convert_common_run(in, end, out, cache);
+        if (in == end)
+            break;
+        if (!convert_checked(in, static_cast<size_t>(end - in), may_end_cut, out))
+            return not_utf8;
+        if (!cached) {
+            for (SixByteCache::Slot& slot : cache.slots)
+                slot.key = 0;
+            cached = true;
         }
     }
     return static_cast<size_t>(out - to);

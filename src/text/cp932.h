@@ -27,3 +27,15 @@ size_t sjis_to_utf8(const char*& from, size_t& size, char* to, size_t capacity);
 // characters U+E0000-U+E007F are dropped, as the system's converter drops
 // them.  Any other input still gives no more bytes than it has.
 size_t utf8_to_sjis(const char* from, size_t size, char* to);
+
+// What checked_utf8_to_sjis returns for text that is no UTF-8.
+constexpr size_t not_utf8 = static_cast<size_t>(-1);
+
+// Checks that `from` is UTF-8, as is_utf8 (text/utf8.h) does with
+// `may_end_cut`, and converts it to Shift-JIS at `to` as utf8_to_sjis
+// does, in one pass: the bytes written, or `not_utf8`, when what is at `to`
+// is scratch.  `to` lies apart from `from` (so that a text found to be no
+// UTF-8 halfway is still there to read as Shift-JIS) and has room for
+// `size` bytes.  Only speed: the same as is_utf8 and then utf8_to_sjis, in
+// a loop made for the ASCII and three-byte kanji of table lines.
+size_t checked_utf8_to_sjis(const char* from, size_t size, bool may_end_cut, char* to);

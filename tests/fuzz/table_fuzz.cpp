@@ -44,10 +44,11 @@ TableMemory table_memory;
 // Reads the bytes once, or with `twice` a second time from the same text.
 void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t size, bool twice)
 {
-    static std::vector<char> text;
+    static std::vector<char> text, converted;
     text.assign(size + text_padding, '\0');
+    converted.assign(size + text_padding, '\0');
     std::memcpy(text.data(), data, size);
-    const TableText t = table_text_of(text.data(), size, false);
+    const TableText t = table_text_of(text.data(), size, false, converted.data());
     ErrorStream err;
     err.writer = string_writer(r.err);
     TableDiagnostics diagnostics{err};
@@ -66,6 +67,9 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
         read_table(second, t, r);
         settle_conventions(r.table);
     }
+    // Marked days of kind p, f and m move once the table is read, as every
+    // reading of the run's tables moves them.
+    settle_conventions(r.table);
     err_flush(err);
 }
 
