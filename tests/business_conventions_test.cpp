@@ -67,3 +67,22 @@ TEST(BusinessConventions, OnlyForMarkedDays)
         EXPECT_EQ(r.out, "");
     }
 }
+
+// A day moved in from a month a view does not show stands in it all the
+// same: each view reads the months beside those it shows.
+TEST(BusinessConventions, ADayMovedInFromAMonthNotShownIsInTheView)
+{
+    const World w = World().on(2026, 1, 1).table("@japan\n@mark\n* 1 * 月初 p\n12 31 2026 大晦日 s\n");
+    const std::string first = sjis("月初");
+    // 1 August 2026 is a Saturday: back to Friday 31 July.
+    EXPECT_NE(w.run({"-d", "6", "2026"}).out.find(" 7/31            " + first), std::string::npos);
+    EXPECT_NE(w.run({"-e", "6", "2026"}).out.find("DTSTART;VALUE=DATE:20260731"), std::string::npos);
+    // 1 January 2027 is 元日: back to Thursday 31 December 2026.
+    const std::string year = w.run({"-dk", "2026"}).out;
+    const size_t line = year.find("2026-12-31 ");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_LT(year.find(first, line), year.find('\n', line));
+    EXPECT_NE(w.run({"-e", "2026"}).out.find("DTSTART;VALUE=DATE:20261231"), std::string::npos);
+    // And 31 December 2026, kind s, stays: it is no Sunday.
+    EXPECT_NE(w.run({"-d", "2", "2027"}).out.find(sjis(" 1/ 1            元日")), std::string::npos);
+}

@@ -64,8 +64,8 @@ TEST(MovedDates, ADayMovedInFromDecemberIsInTheNextYear)
     const World w = World().on(2026, 1, 1).table("12 31 * 大晦日\n");
     const std::string name = sjis("大晦日");
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"-d", "2029"}, {"-d", "1", "2029"}, {"-dk", "2029"},
-                                               {"-dk", "1", "2029"}, {"-q2029-01-01"}}) {
+         std::vector<std::vector<std::string>>{{"-d", "2029"}, {"-d", "1", "2029"}, {"-d", "2", "2029"},
+                                               {"-dk", "2029"}, {"-dk", "1", "2029"}, {"-q2029-01-01"}}) {
         EXPECT_TRUE(shows(w, args, "2029-01-01", name)) << args[1];
     }
     const World utf8 = World().on(2026, 1, 1).table("12 31 * 大晦日\n");

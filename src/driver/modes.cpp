@@ -77,7 +77,7 @@ int day_off_status(const Settings& s, const RunBuffers& b, TableStatus table)
 int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    report_left_out(d, b.holidays.table, HolidayTable::capacity);
+    report_left_out(d, b.holidays.table);
     print_day_entries(b.out, b.holidays, s.day);
     return day_off_status(s, b, table);
 }
@@ -86,7 +86,7 @@ int answer_query(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int answer_query_day_line(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    report_left_out(d, b.holidays.table, HolidayTable::capacity);
+    report_left_out(d, b.holidays.table);
     print_day_line(b.out, s.display, b.holidays, s.day);
     return day_off_status(s, b, table);
 }
@@ -125,7 +125,7 @@ int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    report_left_out(d, b.holidays.table, HolidayTable::capacity);
+    report_left_out(d, b.holidays.table);
     print_ics(b.out, b.holidays, s.view, s.display.today, ROVI_VERSION);
     return answer_status(table, true);
 }
@@ -133,7 +133,7 @@ int export_ics(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
-    report_left_out(d, b.holidays.table, HolidayTable::capacity);
+    report_left_out(d, b.holidays.table);
     print_day_list(b.out, s.display, s.view, b.holidays, s.charset);
     return 0;
 }
@@ -142,7 +142,7 @@ int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_json_days(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
-    report_left_out(d, b.holidays.table, HolidayTable::capacity);
+    report_left_out(d, b.holidays.table);
     print_json_days(b.out, s.view, b.holidays);
     return 0;
 }
@@ -151,7 +151,7 @@ int show_json_days(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int answer_query_json(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     const TableStatus table = load_table(s, b, d);
-    report_left_out(d, b.holidays.table, HolidayTable::capacity);
+    report_left_out(d, b.holidays.table);
     print_json_day(b.out, b.holidays, s.day);
     return day_off_status(s, b, table);
 }
@@ -161,8 +161,8 @@ int answer_query_json(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 int show_calendar(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
-    report_left_out(d, b.holidays.table, calendar_entries);
-    print_calendar(b.out, s.display, s.view, b.holidays);
+    if (!print_calendar(b.out, s.display, s.view, b.holidays))
+        report_left_out(d, calendar_entries);
     return 0;
 }
 

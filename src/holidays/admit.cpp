@@ -21,10 +21,12 @@ bool date_taken(const HolidayTable& table, const HolidayEntry& e)
 
 void store(HolidayTable& table, const HolidayEntry& e)
 {
-    if (table.count < HolidayTable::capacity)
+    if (table.count < HolidayTable::capacity) {
         table.entries[table.count++] = e;
-    else
+        table.conventions += is_business_convention(e.kind);
+    } else {
         ++table.left_out;
+    }
 }
 
 // An entry with its year: the last day resolved, then its rule for Sundays
@@ -75,9 +77,10 @@ bool place_in_window(const MonthWindow& w, HolidayEntry& e)
 }
 
 // One month of an entry: an entry of a given year when that month is on
-// display, an every-year one in the year the window shows its month in.  A
-// window of thirteen months (a year and the December before) shows its
-// first month twice, and the entry stands in both, the earlier first.
+// display, an every-year one in each year of the window that shows its
+// month, the earlier first (a window of more than twelve months shows some
+// months twice).  A month above 12, never shown, is placed once, by the
+// comparisons of place_in_window.
 void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntry e)
 {
     if (e.year != every_year) {
@@ -85,14 +88,17 @@ void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntr
             admit_dated(table, e);
         return;
     }
-    const MonthWindow& w = window.months;
-    if (w.first_month == w.last_month && w.first_year < w.last_year && e.month == w.first_month) {
-        HolidayEntry earlier = e;
-        earlier.year = w.first_year;
-        admit_dated(table, earlier);
+    if (e.month > 12) {
+        if (place_in_window(window.months, e))
+            admit_dated(table, e);
+        return;
     }
-    if (place_in_window(w, e))
-        admit_dated(table, e);
+    for (int year = window.months.first_year; year <= window.months.last_year; ++year) {
+        if (holds_key(window.keys, month_key(year, e.month))) {
+            e.year = static_cast<int16_t>(year);
+            admit_dated(table, e);
+        }
+    }
 }
 
 }  // namespace
@@ -136,6 +142,9 @@ constexpr Convention convention_of(char kind)
 
 void settle_conventions(HolidayTable& table)
 {
+    if (table.conventions == 0)
+        return;
+    table.conventions = 0;  // settled once: a second settling leaves them
     const DaysOff days_off{table_holds_day_off, &table};
     for (int i = 0; i < table.count; ++i) {
         HolidayEntry& e = table.entries[i];

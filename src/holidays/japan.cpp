@@ -4,52 +4,57 @@
 #include <iterator>
 
 #include "calendar/days.h"
+#include "holidays/table.h"
 
 namespace {
 
 // Names in Shift-JIS.  Up to 1948:
-constexpr char genshisai[] = "\x8c\xb3\x8e\x6e\x8d\xd5";                                  // 元始祭
-constexpr char shinnen_enkai[] = "\x90\x56\x94\x4e\x89\x83\x89\xef";                      // 新年宴会
-constexpr char komei_tenno_sai[] = "\x8d\x46\x96\xbe\x93\x56\x8d\x63\x8d\xd5";            // 孝明天皇祭
-constexpr char kigensetsu[] = "\x8b\x49\x8c\xb3\x90\xdf";                                 // 紀元節
-constexpr char shunki_koreisai[] = "\x8f\x74\x8b\x47\x8d\x63\x97\xec\x8d\xd5";            // 春季皇霊祭
-constexpr char jimmu_tenno_sai[] = "\x90\x5f\x95\x90\x93\x56\x8d\x63\x8d\xd5";            // 神武天皇祭
-constexpr char tenchosetsu[] = "\x93\x56\x92\xb7\x90\xdf";                                // 天長節
-constexpr char meiji_tenno_sai[] = "\x96\xbe\x8e\xa1\x93\x56\x8d\x63\x8d\xd5";            // 明治天皇祭
-constexpr char shuki_koreisai[] = "\x8f\x48\x8b\x47\x8d\x63\x97\xec\x8d\xd5";             // 秋季皇霊祭
-constexpr char kannamesai[] = "\x90\x5f\x8f\xa6\x8d\xd5";                                 // 神嘗祭
-constexpr char tenchosetsu_shukujitsu[] = "\x93\x56\x92\xb7\x90\xdf\x8f\x6a\x93\xfa";     // 天長節祝日
-constexpr char meijisetsu[] = "\x96\xbe\x8e\xa1\x90\xdf";                                 // 明治節
-constexpr char niinamesai[] = "\x90\x56\x8f\xa6\x8d\xd5";                                 // 新嘗祭
-constexpr char taisho_tenno_sai[] = "\x91\xe5\x90\xb3\x93\x56\x8d\x63\x8d\xd5";           // 大正天皇祭
-constexpr char sokui_no_rei[] = "\x91\xa6\x88\xca\x82\xcc\x97\xe7";                       // 即位の礼
-constexpr char daijosai[] = "\x91\xe5\x8f\xa6\x8d\xd5";                                   // 大嘗祭
-constexpr char daikyo[] = "\x91\xe5\x8b\xc0\x91\xe6\x88\xea\x93\xfa";                     // 大饗第一日
-constexpr char senkyo[] = "\x8d\x63\x91\xe5\x90\x5f\x8b\x7b\x91\x4a\x8c\xe4\x93\x96\x93\xfa";  // 皇大神宮遷御当日
+// Every name is kept in 17 bytes, zeros after it, so that it is copied
+// whole without being measured.
+using Name = char[name_capacity + 1];
+
+constexpr Name genshisai = "\x8c\xb3\x8e\x6e\x8d\xd5";                                  // 元始祭
+constexpr Name shinnen_enkai = "\x90\x56\x94\x4e\x89\x83\x89\xef";                      // 新年宴会
+constexpr Name komei_tenno_sai = "\x8d\x46\x96\xbe\x93\x56\x8d\x63\x8d\xd5";            // 孝明天皇祭
+constexpr Name kigensetsu = "\x8b\x49\x8c\xb3\x90\xdf";                                 // 紀元節
+constexpr Name shunki_koreisai = "\x8f\x74\x8b\x47\x8d\x63\x97\xec\x8d\xd5";            // 春季皇霊祭
+constexpr Name jimmu_tenno_sai = "\x90\x5f\x95\x90\x93\x56\x8d\x63\x8d\xd5";            // 神武天皇祭
+constexpr Name tenchosetsu = "\x93\x56\x92\xb7\x90\xdf";                                // 天長節
+constexpr Name meiji_tenno_sai = "\x96\xbe\x8e\xa1\x93\x56\x8d\x63\x8d\xd5";            // 明治天皇祭
+constexpr Name shuki_koreisai = "\x8f\x48\x8b\x47\x8d\x63\x97\xec\x8d\xd5";             // 秋季皇霊祭
+constexpr Name kannamesai = "\x90\x5f\x8f\xa6\x8d\xd5";                                 // 神嘗祭
+constexpr Name tenchosetsu_shukujitsu = "\x93\x56\x92\xb7\x90\xdf\x8f\x6a\x93\xfa";     // 天長節祝日
+constexpr Name meijisetsu = "\x96\xbe\x8e\xa1\x90\xdf";                                 // 明治節
+constexpr Name niinamesai = "\x90\x56\x8f\xa6\x8d\xd5";                                 // 新嘗祭
+constexpr Name taisho_tenno_sai = "\x91\xe5\x90\xb3\x93\x56\x8d\x63\x8d\xd5";           // 大正天皇祭
+constexpr Name sokui_no_rei = "\x91\xa6\x88\xca\x82\xcc\x97\xe7";                       // 即位の礼
+constexpr Name daijosai = "\x91\xe5\x8f\xa6\x8d\xd5";                                   // 大嘗祭
+constexpr Name daikyo = "\x91\xe5\x8b\xc0\x91\xe6\x88\xea\x93\xfa";                     // 大饗第一日
+constexpr Name senkyo = "\x8d\x63\x91\xe5\x90\x5f\x8b\x7b\x91\x4a\x8c\xe4\x93\x96\x93\xfa";  // 皇大神宮遷御当日
 // From 1948:
-constexpr char ganjitsu[] = "\x8c\xb3\x93\xfa";                                          // 元日
-constexpr char seijin[] = "\x90\xac\x90\x6c\x82\xcc\x93\xfa";                            // 成人の日
-constexpr char kenkoku[] = "\x8c\x9a\x8d\x91\x8b\x4c\x94\x4f\x82\xcc\x93\xfa";            // 建国記念の日
-constexpr char tenno_tanjobi[] = "\x93\x56\x8d\x63\x92\x61\x90\xb6\x93\xfa";              // 天皇誕生日
-constexpr char shunbun[] = "\x8f\x74\x95\xaa\x82\xcc\x93\xfa";                           // 春分の日
-constexpr char midori[] = "\x82\xdd\x82\xc7\x82\xe8\x82\xcc\x93\xfa";                     // みどりの日
-constexpr char showa[] = "\x8f\xba\x98\x61\x82\xcc\x93\xfa";                             // 昭和の日
-constexpr char kenpo[] = "\x8c\x9b\x96\x40\x8b\x4c\x94\x4f\x93\xfa";                      // 憲法記念日
-constexpr char kodomo[] = "\x82\xb1\x82\xc7\x82\xe0\x82\xcc\x93\xfa";                     // こどもの日
-constexpr char umi[] = "\x8a\x43\x82\xcc\x93\xfa";                                       // 海の日
-constexpr char yama[] = "\x8e\x52\x82\xcc\x93\xfa";                                      // 山の日
-constexpr char keiro[] = "\x8c\x68\x98\x56\x82\xcc\x93\xfa";                             // 敬老の日
-constexpr char shubun[] = "\x8f\x48\x95\xaa\x82\xcc\x93\xfa";                            // 秋分の日
-constexpr char taiiku[] = "\x91\xcc\x88\xe7\x82\xcc\x93\xfa";                            // 体育の日
-constexpr char sports[] = "\x83\x58\x83\x7c\x81\x5b\x83\x63\x82\xcc\x93\xfa";             // スポーツの日
-constexpr char bunka[] = "\x95\xb6\x89\xbb\x82\xcc\x93\xfa";                             // 文化の日
-constexpr char kinro[] = "\x8b\xce\x98\x4a\x8a\xb4\x8e\xd3\x82\xcc\x93\xfa";              // 勤労感謝の日
-constexpr char kekkon[] = "\x8c\x8b\x8d\xa5\x82\xcc\x8b\x56";                            // 結婚の儀
-constexpr char taiso[] = "\x91\xe5\x91\x72\x82\xcc\x97\xe7";                             // 大喪の礼
-constexpr char sokuirei[] = "\x91\xa6\x88\xca\x97\xe7\x90\xb3\x93\x61\x82\xcc\x8b\x56";   // 即位礼正殿の儀
-constexpr char sokui[] = "\x93\x56\x8d\x63\x82\xcc\x91\xa6\x88\xca\x82\xcc\x93\xfa";      // 天皇の即位の日
-constexpr char furikae[] = "\x90\x55\x91\xd6\x8b\x78\x93\xfa";                           // 振替休日
-constexpr char kokumin[] = "\x8d\x91\x96\xaf\x82\xcc\x8b\x78\x93\xfa";                    // 国民の休日
+constexpr Name ganjitsu = "\x8c\xb3\x93\xfa";                                          // 元日
+constexpr Name seijin = "\x90\xac\x90\x6c\x82\xcc\x93\xfa";                            // 成人の日
+constexpr Name kenkoku = "\x8c\x9a\x8d\x91\x8b\x4c\x94\x4f\x82\xcc\x93\xfa";            // 建国記念の日
+constexpr Name tenno_tanjobi = "\x93\x56\x8d\x63\x92\x61\x90\xb6\x93\xfa";              // 天皇誕生日
+constexpr Name shunbun = "\x8f\x74\x95\xaa\x82\xcc\x93\xfa";                           // 春分の日
+constexpr Name midori = "\x82\xdd\x82\xc7\x82\xe8\x82\xcc\x93\xfa";                     // みどりの日
+constexpr Name showa = "\x8f\xba\x98\x61\x82\xcc\x93\xfa";                             // 昭和の日
+constexpr Name kenpo = "\x8c\x9b\x96\x40\x8b\x4c\x94\x4f\x93\xfa";                      // 憲法記念日
+constexpr Name kodomo = "\x82\xb1\x82\xc7\x82\xe0\x82\xcc\x93\xfa";                     // こどもの日
+constexpr Name umi = "\x8a\x43\x82\xcc\x93\xfa";                                       // 海の日
+constexpr Name yama = "\x8e\x52\x82\xcc\x93\xfa";                                      // 山の日
+constexpr Name keiro = "\x8c\x68\x98\x56\x82\xcc\x93\xfa";                             // 敬老の日
+constexpr Name shubun = "\x8f\x48\x95\xaa\x82\xcc\x93\xfa";                            // 秋分の日
+constexpr Name taiiku = "\x91\xcc\x88\xe7\x82\xcc\x93\xfa";                            // 体育の日
+constexpr Name sports = "\x83\x58\x83\x7c\x81\x5b\x83\x63\x82\xcc\x93\xfa";             // スポーツの日
+constexpr Name bunka = "\x95\xb6\x89\xbb\x82\xcc\x93\xfa";                             // 文化の日
+constexpr Name kinro = "\x8b\xce\x98\x4a\x8a\xb4\x8e\xd3\x82\xcc\x93\xfa";              // 勤労感謝の日
+constexpr Name kekkon = "\x8c\x8b\x8d\xa5\x82\xcc\x8b\x56";                            // 結婚の儀
+constexpr Name taiso = "\x91\xe5\x91\x72\x82\xcc\x97\xe7";                             // 大喪の礼
+constexpr Name sokuirei = "\x91\xa6\x88\xca\x97\xe7\x90\xb3\x93\x61\x82\xcc\x8b\x56";   // 即位礼正殿の儀
+constexpr Name sokui = "\x93\x56\x8d\x63\x82\xcc\x91\xa6\x88\xca\x82\xcc\x93\xfa";      // 天皇の即位の日
+constexpr Name furikae = "\x90\x55\x91\xd6\x8b\x78\x93\xfa";                           // 振替休日
+constexpr Name kokumin = "\x8d\x91\x96\xaf\x82\xcc\x8b\x78\x93\xfa";                    // 国民の休日
 
 enum class How : uint8_t {
     fixed,           // on `day`
@@ -350,8 +355,8 @@ int japan_days_off_in(int year, int first_month, int last_month, DayOff (&out)[m
 
 namespace {
 
-constexpr char ginko_kyugyobi[] = "\x8b\xe2\x8d\x73\x8b\x78\x8b\xc6\x93\xfa";  // 銀行休業日
-constexpr char nenmatsu_nenshi[] = "\x94\x4e\x96\x96\x94\x4e\x8e\x6e";        // 年末年始
+constexpr Name ginko_kyugyobi = "\x8b\xe2\x8d\x73\x8b\x78\x8b\xc6\x93\xfa";  // 銀行休業日
+constexpr Name nenmatsu_nenshi = "\x94\x4e\x96\x96\x94\x4e\x8e\x6e";        // 年末年始
 
 constexpr DayOff bank[] = {{12, 31, ginko_kyugyobi}, {1, 2, ginko_kyugyobi}, {1, 3, ginko_kyugyobi}};
 constexpr DayOff government[] = {{12, 29, nenmatsu_nenshi}, {12, 30, nenmatsu_nenshi}, {12, 31, nenmatsu_nenshi},

@@ -18,7 +18,7 @@ constexpr int max_days_off = 32;
 struct DayOff {
     int8_t month;      // 1-12
     int8_t day;        // 1-31
-    const char* name;  // Shift-JIS, zero-terminated, at most 16 bytes
+    const char* name;  // Shift-JIS, at most 16 bytes, in 17 with zeros after them
 };
 
 // Fills `out` with every day off of a year (counted from 1900), in date

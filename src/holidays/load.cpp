@@ -152,7 +152,7 @@ bool table_day_off(void* context, const Date& day)
         t.days_off = days_off_of(t.holidays.table, month);
         t.any_loaded = true;
         if (t.holidays.table.left_out > 0 && !t.told_left_out) {
-            report_left_out(t.diagnostics, t.holidays.table, HolidayTable::capacity);
+            report_left_out(t.diagnostics, t.holidays.table);
             t.told_left_out = true;
         }
     }

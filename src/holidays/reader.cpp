@@ -91,7 +91,7 @@ void japan_directive(Reading& r, const char* rest, long long line)
                 continue;
             e.month = days[i].month;
             e.day = days[i].day;
-            std::memcpy(e.name, days[i].name, std::strlen(days[i].name) + 1);
+            std::memcpy(e.name, days[i].name, sizeof e.name);
             add_holiday(r.out.table, window, e);
         }
     }
@@ -120,7 +120,7 @@ void year_end_directive(Reading& r, const YearEndDays& days, bool& added, const 
     for (int i = 0; i < days.count; ++i) {
         e.month = days.days[i].month;
         e.day = days.days[i].day;
-        std::memcpy(e.name, days.days[i].name, std::strlen(days.days[i].name) + 1);
+        std::memcpy(e.name, days.days[i].name, sizeof e.name);
         add_holiday(r.out.table, r.in.window, e);
     }
 }
@@ -260,20 +260,25 @@ void report_unshown_lines(TableDiagnostics& d)
     d.unshown = 0;
 }
 
-void report_left_out(TableDiagnostics& d, const HolidayTable& table, int shown)
+void report_left_out(TableDiagnostics& d, int shown)
 {
-    if (table.count + table.left_out <= shown)
-        return;
     char text[96];
     const int n = std::snprintf(text, sizeof text,
                                 "rovitab: more than %d holidays in the months shown; the rest are left out.\n", shown);
     err_put(d.err, text, static_cast<size_t>(n));
 }
 
+void report_left_out(TableDiagnostics& d, const HolidayTable& table)
+{
+    if (table.left_out > 0)
+        report_left_out(d, HolidayTable::capacity);
+}
+
 void begin_holidays(Holidays& out)
 {
     out.table.count = 0;
     out.table.left_out = 0;
+    out.table.conventions = 0;
     out.colours = ColourSettings{};
     out.eras = builtin_eras();
     out.japan_added = false;

@@ -66,10 +66,12 @@ void report_table_error(TableDiagnostics& d, long long line, const char* message
 void report_table_note(TableDiagnostics& d, long long line, const char* message);
 
 // "rovitab: more than SHOWN holidays in the months shown; the rest are left
-// out." when the months of `table` hold more than `shown` entries, those
-// the table had no room for among them.  Said whatever the diagnostics'
-// muting, since what is left out changes the answer.
-void report_left_out(TableDiagnostics& d, const HolidayTable& table, int shown);
+// out.", once, after the diagnostics; said whatever their muting, since
+// what is left out changes the answer.
+void report_left_out(TableDiagnostics& d, int shown);
+
+// The same, when the months held more entries than `table` had room for.
+void report_left_out(TableDiagnostics& d, const HolidayTable& table);
 
 // "rovitab: N more bad lines not shown." when the cap held any back; once,
 // at the end of the run.

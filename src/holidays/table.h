@@ -39,6 +39,7 @@ struct HolidayTable {
     HolidayEntry entries[capacity];
     int count = 0;
     long long left_out = 0;
+    int conventions = 0;  // entries of kind p, f or m, which settle_conventions moves
 };
 
 constexpr int calendar_entries = 100;

@@ -120,8 +120,8 @@ void lay_out_month(const Display& d, const ColourSettings& colours, const Holida
     finish_month(d, colours, f, layout);
 }
 
-void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth first,
-                   int count, BlockLayout& block)
+void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, int entries,
+                   YearMonth first, int count, BlockLayout& block)
 {
     block.column_count = count;
     MonthFrame frames[max_columns];
@@ -130,7 +130,6 @@ void lay_out_block(const Display& d, const ColourSettings& colours, const Holida
         frames[i] = begin_month(colours, month, block.columns[i]);
     // One pass over the entries for all the columns: an entry's month
     // gives its column.
-    const int entries = table.count < calendar_entries ? table.count : calendar_entries;
     for (int i = 0; i < entries; ++i) {
         const HolidayEntry& e = table.entries[i];
         if (e.month < 1 || e.month > 12)
@@ -152,4 +151,28 @@ void lay_out_block(const Display& d, const ColourSettings& colours, const Holida
     // The grid and the list each end with one all-blank row.
     ++block.grid_rows;
     ++block.list_rows;
+}
+
+int calendar_kept_entries(const HolidayTable& table, const View& view, bool& all)
+{
+    // A table of no more entries than the calendar takes is kept whole.
+    if (table.count <= calendar_entries) {
+        all = table.left_out == 0;
+        return table.count;
+    }
+    const int first = view.first.year * 12 + view.first.month - 1;
+    int shown = 0;
+    for (int i = 0; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        const int month = e.year * 12 + e.month - 1;
+        if (e.month < 1 || e.month > 12 || month < first || month >= first + view.months)
+            continue;
+        if (shown == calendar_entries) {
+            all = false;
+            return i;
+        }
+        ++shown;
+    }
+    all = table.left_out == 0;
+    return table.count;
 }

@@ -47,7 +47,13 @@ struct BlockLayout {
 void lay_out_month(const Display& d, const ColourSettings& colours, const HolidayTable& table, int entries,
                    YearMonth month, MonthLayout& layout);
 
-// `count` months from `first`, side by side, from the first
-// `calendar_entries` of the table.
-void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, YearMonth first,
-                   int count, BlockLayout& block);
+// `count` months from `first`, side by side, from the first `entries` of
+// the table.
+void lay_out_block(const Display& d, const ColourSettings& colours, const HolidayTable& table, int entries,
+                   YearMonth first, int count, BlockLayout& block);
+
+// How many of the table's first entries the calendar of a view takes: as
+// many as hold the first `calendar_entries` that stand in the months it
+// shows (the months beside them are read only for what moves into them).
+// `all` says whether those are every entry of the months shown.
+int calendar_kept_entries(const HolidayTable& table, const View& view, bool& all);

@@ -201,17 +201,20 @@ void print_block(OutBuf& out, const Display& d, const ColourSettings& colours, c
 // more than 4 KiB lives there.
 static_assert(sizeof(BlockLayout) <= 4096);
 
-void print_calendar(OutBuf& out, const Display& d, const View& view, const Holidays& holidays)
+bool print_calendar(OutBuf& out, const Display& d, const View& view, const Holidays& holidays)
 {
+    bool all = true;
+    const int entries = calendar_kept_entries(holidays.table, view, all);
     print_year_header(out, d, holidays.eras, view.first, view.columns);
     YearMonth first = view.first;
     for (int shown = 0; shown < view.months; shown += view.columns) {
         BlockLayout block;
-        lay_out_block(d, holidays.colours, holidays.table, first, view.columns, block);
+        lay_out_block(d, holidays.colours, holidays.table, entries, first, view.columns, block);
         print_block(out, d, holidays.colours, block);
         for (int i = 0; i < view.columns; ++i)
             first = next_month(first);
     }
+    return all;
 }
 
 void print_day_entries(OutBuf& out, const Holidays& holidays, const Date& day)

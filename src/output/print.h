@@ -9,8 +9,10 @@
 #include "output/layout.h"
 #include "output/outbuf.h"
 
-// The whole calendar of a view: the header once, then each block.
-void print_calendar(OutBuf& out, const Display& d, const View& view, const Holidays& holidays);
+// The whole calendar of a view: the header once, then each block, from the
+// first `calendar_entries` holidays of the months it shows; false when
+// there were more.
+bool print_calendar(OutBuf& out, const Display& d, const View& view, const Holidays& holidays);
 
 // One line per entry stored on `day`, in table order: the date, and the name
 // when it has one.

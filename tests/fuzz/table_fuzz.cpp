@@ -189,10 +189,19 @@ bool is_shown(const Shown& shown, const HolidayEntry& e)
     return e.month >= 1 && e.month <= 12 && index >= 0 && index < shown.months;
 }
 
+// The first entries the calendar of the months shown takes.
+int kept_entries(const Read& r, const Shown& shown)
+{
+    bool all = true;
+    return calendar_kept_entries(r.table, View{MonthWindow{}, YearMonth{shown.first_year, shown.first_month}, shown.months, 3},
+                                 all);
+}
+
 // Prints the months shown, and counts in `listed` how often each entry of
 // the table stands in a list.
 std::string print(const Read& r, const Shown& shown, const Display& d, int (&listed)[HolidayTable::capacity])
 {
+    const int kept = kept_entries(r, shown);
     static OutBuf out;
     out.length = 0;
     out.overflow = false;
@@ -201,7 +210,7 @@ std::string print(const Read& r, const Shown& shown, const Display& d, int (&lis
     for (int block = 0; block < shown.months / 3; ++block) {
         const int index = shown.first_month - 1 + 3 * block;
         static BlockLayout layout;
-        lay_out_block(d, r.colours, r.table, YearMonth{shown.first_year + index / 12, index % 12 + 1}, 3, layout);
+        lay_out_block(d, r.colours, r.table, kept, YearMonth{shown.first_year + index / 12, index % 12 + 1}, 3, layout);
         print_block(out, d, r.colours, layout);
         for (int c = 0; c < layout.column_count; ++c) {
             for (int i = 0; i < layout.columns[c].listed_count; ++i)
@@ -230,10 +239,11 @@ void check_window(const MonthWindow& window, const Shown& shown, Display d, bool
     require(plain.find('\x1b') == std::string::npos, "plain mode wrote an escape sequence");
     check_terminal_safe(plain);
     require(check_calendar_shape(plain) == shown.months / 3, "the calendar has the wrong number of blocks");
+    // The calendar shows the first entries of the months shown only.
+    const int kept_count = kept_entries(whole, shown);
     for (int i = 0; i < whole.table.count; ++i) {
         const HolidayEntry& e = whole.table.entries[i];
-        // The calendar shows the first entries of the table only.
-        const bool kept = i < calendar_entries;
+        const bool kept = i < kept_count;
         require(listed[i] == (kept && is_shown(shown, e) && e.day < 99 ? 1 : 0),
                 "a holiday on display was not listed once");
     }
