@@ -7,33 +7,6 @@ set -u
 . "$(dirname "$0")/lib.sh" "$@"
 command -v python3 >/dev/null || { echo "python3 is not installed (Debian package python3)"; exit 1; }
 
-# on_terminal COMMAND...: runs it with a pseudo-terminal as standard output,
-# its output post-processing off, so that the bytes read back are those
-# written; the bytes on standard output and the command's status.  Python
-# sets LC_CTYPE for its children in the C locale, so the command gets the
-# C locale back.
-on_terminal() {
-    python3 -c '
-import os, pty, subprocess, sys, termios
-master, slave = pty.openpty()
-attrs = termios.tcgetattr(slave)
-attrs[1] &= ~termios.OPOST
-termios.tcsetattr(slave, termios.TCSANOW, attrs)
-child = subprocess.Popen(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=slave)
-os.close(slave)
-out = b""
-while True:
-    try:
-        chunk = os.read(master, 65536)
-    except OSError:
-        break
-    if not chunk:
-        break
-    out += chunk
-sys.stdout.buffer.write(out)
-sys.exit(child.wait())
-' env -u LC_ALL -u LC_CTYPE LANG=C "$@"
-}
 through_pipe() { "$@" | cat; return "${PIPESTATUS[0]}"; }
 
 export ROVI="$tests/../data"
@@ -71,7 +44,7 @@ for case in "${cases[@]}"; do
     [ "$no_color" = - ] || vars+=(NO_COLOR="$no_color")
     what="--color=$when into a $where, TERM=$term, NO_COLOR=$no_color"
     if [ "$where" = terminal ]; then
-        check "$what" 0 on_terminal env "${vars[@]}" "$rovi" "${args[@]}"
+        check "$what" 0 on_terminal env -u LC_ALL -u LC_CTYPE LANG=C env "${vars[@]}" "$rovi" "${args[@]}"
     else
         check "$what" 0 through_pipe env "${vars[@]}" "$rovi" "${args[@]}"
     fi
@@ -81,7 +54,7 @@ done
 # Into a file --color=auto is plain too, and a bad WHEN is a usage error.
 check "--color=auto into a file" 0 env TERM=xterm "$rovi" --color=auto 5 2026
 same_output "--color=auto into a file" plain.out
-check "--color=bad" 1 on_terminal "$rovi" --color=bad 5 2026
+check "--color=bad" 1 on_terminal env -u LC_ALL -u LC_CTYPE LANG=C "$rovi" --color=bad 5 2026
 [ -s out ] && fail "--color=bad: something was written to standard output"
 grep -q '^usage : ' err || fail "--color=bad: no usage text"
 check "--color=bad beside -q" 2 "$rovi" --color=bad -q2026-05-06

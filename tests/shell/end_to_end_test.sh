@@ -95,38 +95,12 @@ for setting in "${settings[@]}"; do
     env -u LC_ALL -u LC_CTYPE -u LANG ROVI="$work/elsewhere" $vars "$rovi" -d 12 89 >file.out
     cmp -s "$expected" file.out || fail "file with '$vars': not the bytes of $expected"
 done
-# The pseudo-terminal is made here rather than by script(1), which copies
-# its own standard input to the terminal and so may echo an end of file
-# before rovi's first byte; output post-processing is off, so the bytes
-# read back are the bytes rovi wrote.
 command -v python3 >/dev/null || { echo "python3 is not installed (Debian package python3)"; exit 1; }
-on_terminal() {  # on_terminal VARIABLE=VALUE...: rovi -d 12 89 with a terminal as standard output
-    # shellcheck disable=SC2016
-    python3 -c '
-import os, pty, subprocess, sys, termios
-master, slave = pty.openpty()
-attrs = termios.tcgetattr(slave)
-attrs[1] &= ~termios.OPOST
-termios.tcsetattr(slave, termios.TCSANOW, attrs)
-child = subprocess.Popen(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=slave)
-os.close(slave)
-out = b""
-while True:
-    try:
-        chunk = os.read(master, 65536)
-    except OSError:
-        break
-    if not chunk:
-        break
-    out += chunk
-sys.stdout.buffer.write(out)
-sys.exit(child.wait())
-' env -u LC_ALL -u LC_CTYPE -u LANG ROVI="$work/elsewhere" "$@" "$rovi" -d 12 89
-}
 for setting in "${settings[@]}"; do
     vars=${setting%%|*}
     # shellcheck disable=SC2086
-    on_terminal $vars >terminal.out || fail "terminal with '$vars': exit status $?"
+    on_terminal env -u LC_ALL -u LC_CTYPE -u LANG ROVI="$work/elsewhere" $vars "$rovi" -d 12 89 >terminal.out ||
+        fail "terminal with '$vars': exit status $?"
     cmp -s "${setting#*|}" terminal.out || fail "terminal with '$vars': not the bytes of ${setting#*|}: $(cmp "${setting#*|}" terminal.out 2>&1 | head -1)"
 done
 

@@ -108,6 +108,36 @@ matches_golden() {
     same_output "$1" "$golden" "$actual"
 }
 
+# on_terminal COMMAND...: runs it with a pseudo-terminal as standard output,
+# its output post-processing off, so that the bytes read back are those
+# written; the bytes on standard output and the command's status.  Python
+# sets LC_CTYPE for its children in the C locale: a command that must not
+# see it runs under env -u LC_CTYPE.  The pseudo-terminal is made here
+# rather than by script(1), which copies its own standard input to the
+# terminal and so may echo an end of file before the command's first byte.
+on_terminal() {
+    python3 -c '
+import os, pty, subprocess, sys, termios
+master, slave = pty.openpty()
+attrs = termios.tcgetattr(slave)
+attrs[1] &= ~termios.OPOST
+termios.tcsetattr(slave, termios.TCSANOW, attrs)
+child = subprocess.Popen(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=slave)
+os.close(slave)
+out = b""
+while True:
+    try:
+        chunk = os.read(master, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    out += chunk
+sys.stdout.buffer.write(out)
+sys.exit(child.wait())
+' "$@"
+}
+
 # finish WHAT: the test's verdict and exit status.
 finish() {
     if [ "$failures" -gt 0 ]; then
