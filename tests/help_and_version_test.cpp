@@ -162,17 +162,10 @@ TEST(HelpAndVersion, VersionNamesTheTableAndCharsetARunWouldUse)
         const World& world;
         std::string second;
     };
-    // The path as rovi repeats it: printable ASCII, cut to fit 80 columns
-    // (TMPDIR may be long, or hold bytes above 0x7F).
-    std::string path = with_table.table_dir() + "/rovitab";
-    for (char& c : path)
-        c = c >= 0x20 && c <= 0x7e ? c : '?';
-    const size_t width = 80 - std::string("table: ; charset: Shift-JIS").size();
-    if (path.size() > width)
-        path = path.substr(0, width - 3) + "...";
+    const std::string path = with_table.table_dir() + "/rovitab";
     const Case cases[] = {
-        {with_table, "table: " + path + "; charset: Shift-JIS"},
-        {utf8_locale, "table: " + path + "; charset: UTF-8"},
+        {with_table, repeated("table: ", path, "; charset: Shift-JIS")},
+        {utf8_locale, repeated("table: ", path, "; charset: UTF-8")},
         {forced, "table: none; charset: UTF-8"},
     };
     for (const Case& c : cases) {

@@ -28,9 +28,9 @@ TEST(NoTable, ScriptModesSayWhyAndExitTwo)
     };
     const Case cases[] = {
         {"ROVI names a directory that is not there", World().rovi(missing),
-         "rovi: " + missing + "/rovitab: No such file or directory\n"},
+         repeated("rovi: ", missing + "/rovitab", ": No such file or directory\n")},
         {"ROVI names a directory whose rovitab is a directory", World().rovi(root.path() + "/dir"),
-         "rovi: " + root.path() + "/dir/rovitab: not a regular file\n"},
+         repeated("rovi: ", root.path() + "/dir/rovitab", ": not a regular file\n")},
         {"no table anywhere", World().home(root.path()).system_dir(missing), "rovi: no holiday table found\n"},
     };
     for (const Case& c : cases) {

@@ -64,7 +64,7 @@ TEST(Query, AnswersForTheTablesDaysOff)
     const RunResult without = none.on(2026, 1, 1).no_table().run({"-q2026-05-05"});
     EXPECT_EQ(without.status, 2);
     EXPECT_EQ(without.out, "");
-    EXPECT_EQ(without.err, "rovi: " + none.table_dir() + "/rovitab: No such file or directory\n");
+    EXPECT_EQ(without.err, repeated("rovi: ", none.table_dir() + "/rovitab", ": No such file or directory\n"));
     // -q alone on a day outside the range has no day to ask about.
     const RunResult late = World().on(2100, 1, 1).no_table().run({"-q"});
     EXPECT_EQ(late.status, 2);

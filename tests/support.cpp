@@ -164,6 +164,18 @@ std::string read_test_file(const std::string& relative)
     return s.str();
 }
 
+std::string repeated(const std::string& before, const std::string& value, const std::string& after)
+{
+    std::string shown = value;
+    for (char& c : shown)
+        c = c >= 0x20 && c <= 0x7e ? c : '?';
+    const size_t fixed = before.size() + after.size() - (!after.empty() && after.back() == '\n');
+    const size_t width = 80 - fixed;
+    if (shown.size() > width)
+        shown = shown.substr(0, width - 3) + "...";
+    return before + shown + after;
+}
+
 std::string visible(const std::string& bytes)
 {
     std::string v;

@@ -115,6 +115,12 @@ std::string read_test_file(const std::string& relative);
 // The same comparison against expected bytes held by the test.
 ::testing::AssertionResult same_bytes(const std::string& expected, const std::string& actual);
 
+// A line of rovi's own as it repeats `value` (a path, a variable) between
+// `before` and `after`: the value as printable ASCII, cut and ended with
+// "..." so that the line fits 80 columns (a newline ending `after` takes
+// none).  Paths under TMPDIR may be long, or hold bytes above 0x7F.
+std::string repeated(const std::string& before, const std::string& value, const std::string& after);
+
 // Bytes with the unprintable ones made visible.
 std::string visible(const std::string& bytes);
 

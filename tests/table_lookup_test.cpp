@@ -200,7 +200,7 @@ TEST(TableLookup, WhatIsNoTableLetsTheNextPlaceBeTried)
         EXPECT_EQ(named.out, "");
         const std::string reason = std::string(c.what) == "a dangling link" ? "No such file or directory"
                                                                             : "not a regular file";
-        EXPECT_EQ(named.err, "rovi: " + p.cwd + "/rovitab: " + reason + "\n");
+        EXPECT_EQ(named.err, repeated("rovi: ", p.cwd + "/rovitab", ": " + reason + "\n"));
         EXPECT_EQ(World(world).rovi(p.cwd).run({"1", "2026"}).status, 0);
 
         // As the system's table, the last place, it leaves none.

@@ -24,7 +24,9 @@ make_zero() { ln -s /dev/zero "$1"; }
 make_tty() { ln -s /dev/tty "$1"; }
 make_block() { ln -s "$block_device" "$1"; }
 make_fifo() { mkfifo "$1"; }
-make_socket() { python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$1"; }
+# Bound by its name in its own directory: a socket's address holds little
+# more than 100 bytes, and TMPDIR may be long.
+make_socket() { (cd "$(dirname "$1")" && python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$(basename "$1")"); }
 make_directory() { mkdir "$1"; }
 make_unreadable() { echo "11 3 * unreadable n" >"$1" && chmod 000 "$1"; }
 
