@@ -1,7 +1,6 @@
 // Wires the real clock, environment and standard streams into the program.
 #include <cerrno>
 #include <cstdlib>
-#include <new>
 #include <unistd.h>
 
 #include "calendar/today.h"
@@ -29,13 +28,10 @@ int write_to_fd(void* context, const char* data, size_t size)
     return 0;
 }
 
-// The run's buffers, some megabytes, stay off the stack so that rovi runs
-// in a small one.  They are zero bytes as the loader maps them and never
-// constructed, which is only speed: run() sets up every part it uses, and
-// constructing them (the defaults of a thousand table entries) would cost
-// some 32,000 instructions, a sixth of a whole run.  RunBuffers is an
-// aggregate, so the array of bytes holds one without a constructor.
-alignas(RunBuffers) unsigned char buffer_bytes[sizeof(RunBuffers)];
+// The run's buffers stay off the stack so that rovi runs in a small one.
+// Every default of theirs is zero, so the compiler makes them the zero
+// bytes the loader maps, and constructing them costs nothing.
+constinit RunBuffers buffers;
 
 }  // namespace
 
@@ -57,5 +53,5 @@ int main(int argc, char** argv)
     int stdout_fd = STDOUT_FILENO;
     int stderr_fd = STDERR_FILENO;
     return run(argc, argv, env, get_today(), Writer{write_to_fd, &stdout_fd}, Writer{write_to_fd, &stderr_fd},
-               *std::launder(reinterpret_cast<RunBuffers*>(buffer_bytes)));
+               buffers);
 }

@@ -18,6 +18,8 @@ constexpr MonthWindow december_1989_to_february_1990{89, 12, 90, 2};
 HolidayEntry entry(int year, int month, int day, char kind = 's', const char* name = "")
 {
     HolidayEntry e;
+    e.colour = 1;
+    e.day_off = true;
     e.year = static_cast<int16_t>(year);
     e.month = static_cast<int16_t>(month);
     e.day = static_cast<int16_t>(day);

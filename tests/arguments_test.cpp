@@ -109,8 +109,9 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         const Environment env = world.environment();
         Settings s;
         ErrorStream err;
-        const bool ok = parse_arguments(static_cast<int>(argv.size()), argv.data(), s) &&
-                        settle_settings(s, env, today, err) == Settled::ok;
+        Refusal why;
+        const bool ok = parse_arguments(static_cast<int>(argv.size()), argv.data(), s, why) &&
+                        settle_settings(s, env, today, err, why) == Settled::ok;
         if (c.year == usage) {
             EXPECT_FALSE(ok);
             continue;
@@ -128,18 +129,27 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
 
 TEST(Arguments, UsageGoesToStandardErrorWithStatusOne)
 {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-x"}, {"1900"}, {"m33", "12"}, {"12", "-z", "89"}}) {
-        const RunResult r = World().on(1989, 12, 30).run(args);
+    const struct {
+        std::vector<std::string> args;
+        const char* refusal;
+    } cases[] = {
+        {{"-x"}, "rovi: invalid option -- 'x'"},
+        {{"1900"}, "rovi: not a year from 1901 to 2099: 1900"},
+        {{"m33", "12"}, "rovi: not a year or month: m33"},
+        {{"12", "-Z", "89"}, "rovi: invalid option -- 'Z'"},  // as it was typed
+    };
+    for (const auto& c : cases) {
+        const RunResult r = World().on(1989, 12, 30).run(c.args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         const std::vector<std::string> lines = split_lines(r.err);
-        ASSERT_EQ(lines.size(), 5u) << r.err;
-        EXPECT_EQ(lines[0], "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH");
-        EXPECT_EQ(lines[1], "        YEAR  = NN | 19NN | hNN | sNN | tNN | mNN");
-        EXPECT_EQ(lines[2], "        MONTH = [ 1..12 | jan, feb, ..dec ].");
-        EXPECT_EQ(lines[3], "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $");
-        EXPECT_FALSE(lines[4].empty());
+        ASSERT_EQ(lines.size(), 6u) << r.err;
+        EXPECT_EQ(lines[0], c.refusal);
+        EXPECT_EQ(lines[1], "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH");
+        EXPECT_EQ(lines[2], "        YEAR  = NN | 19NN | hNN | sNN | tNN | mNN");
+        EXPECT_EQ(lines[3], "        MONTH = [ 1..12 | jan, feb, ..dec ].");
+        EXPECT_EQ(lines[4], "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $");
+        EXPECT_FALSE(lines[5].empty());
         EXPECT_EQ(r.err.back(), '\n');
     }
 }

@@ -24,11 +24,11 @@ TEST(Charset, ChosenByRoviCharsetAndLocale)
         const char* lc_all;
         const char* lc_ctype;
         const char* lang;
-        Charset charset;
+        const Charset* charset;
         bool warns = false;  // an unknown ROVI_CHARSET is named on standard error
     };
-    constexpr Charset sj = Charset::shift_jis;
-    constexpr Charset u8 = Charset::utf8;
+    const Charset* const sj = &sjis_charset;
+    const Charset* const u8 = &utf8_charset;
     const Case cases[] = {
         // Unset or empty: the locale decides.
         {nullptr, nullptr, nullptr, nullptr, sj},
@@ -80,7 +80,7 @@ TEST(Charset, ChosenByRoviCharsetAndLocale)
         std::string warning;
         ErrorStream err;
         err.writer = string_writer(warning);
-        EXPECT_EQ(output_charset(env.rovi_charset, locale_of(env), err), c.charset);
+        EXPECT_EQ(output_charset(env.rovi_charset, locale_of(env), err).name, c.charset->name);
         err_flush(err);
         EXPECT_EQ(!warning.empty(), c.warns) << warning;
     }

@@ -40,17 +40,18 @@ std::string describe(const ColourCase& c, bool no_color)
 
 TEST(Colour, WhenAgainstTerminalTermAndNoColor)
 {
-    const std::string with_colour = base(false, nullptr).run({"5", "2026"}).out;
-    const std::string without = base(false, nullptr).run({"-d", "5", "2026"}).out;
+    const std::string with_colour = base(true, nullptr).run({"5", "2026"}).out;
+    const std::string without = base(true, nullptr).run({"-d", "5", "2026"}).out;
     ASSERT_NE(with_colour.find('\x1b'), std::string::npos);
     ASSERT_EQ(without.find('\x1b'), std::string::npos);
 
     const ColourCase cases[] = {
-        // Nothing said: colour, as ever, but for a dumb terminal.
+        // Nothing said is auto: colour on a terminal that is not dumb, and
+        // into a pipe or a file the plain output.
         {{}, true, nullptr, colour},
-        {{}, false, nullptr, colour},
+        {{}, false, nullptr, plain},
         {{}, true, "xterm-256color", colour},
-        {{}, false, "xterm-256color", colour},
+        {{}, false, "xterm-256color", plain},
         {{}, true, "dumb", plain},
         {{}, false, "dumb", plain},
         // always: colour wherever it goes, a dumb terminal too.
@@ -101,30 +102,47 @@ TEST(Colour, WhenAgainstTerminalTermAndNoColor)
 // The day list colours its weekdays and follows the same rule.
 TEST(Colour, TheDayListFollowsIt)
 {
-    const std::string plain = base(false, nullptr).run({"-dk", "5", "2026"}).out;
-    const std::string coloured = base(false, nullptr).run({"-k", "5", "2026"}).out;
+    const std::string plain = base(true, nullptr).run({"-dk", "5", "2026"}).out;
+    const std::string coloured = base(true, nullptr).run({"-k", "5", "2026"}).out;
     ASSERT_NE(plain, coloured);
+    EXPECT_TRUE(same_bytes(plain, base(false, nullptr).run({"-k", "5", "2026"}).out));
+    EXPECT_TRUE(same_bytes(coloured, base(false, nullptr).run({"--color=always", "-k", "5", "2026"}).out));
     EXPECT_TRUE(same_bytes(plain, base(false, "xterm").run({"--color=auto", "-k", "5", "2026"}).out));
     EXPECT_TRUE(same_bytes(plain, base(true, "dumb").run({"-k", "5", "2026"}).out));
     EXPECT_TRUE(same_bytes(coloured, base(true, "xterm").run({"-k", "--color=auto", "5", "2026"}).out));
 }
 
-// A WHEN that is none of the three, or none at all, is a bad argument: the
-// usage, status 1, or 2 beside -q, -b or -e.
+// A WHEN that is none of the three, or none at all, is a bad argument,
+// named before the usage: status 1, or 2 beside -q, -b or -e.
 TEST(Colour, ABadWhenIsAUsageError)
 {
-    const RunResult usage = World().run({"-x"});
-    for (const char* bad : {"--color", "--colour", "--color=", "--color=yes", "--color=sometimes", "--color=auto2",
-                            "--colors=auto", "--color:auto", "--col=auto", "-color=auto", "--color=al"}) {
+    const std::string takes = "rovi: --color takes always, never or auto: ";
+    const struct {
+        const char* bad;
+        std::string refusal;
+    } cases[] = {
+        {"--color", takes + "--color"},
+        {"--colour", takes + "--colour"},
+        {"--color=", takes},
+        {"--color=yes", takes + "yes"},
+        {"--color=sometimes", takes + "sometimes"},
+        {"--color=auto2", takes + "auto2"},
+        {"--color=al", takes + "al"},
+        {"--colors=auto", "rovi: unrecognized option '--colors=auto'"},
+        {"--color:auto", "rovi: unrecognized option '--color:auto'"},
+        {"--col=auto", "rovi: unrecognized option '--col=auto'"},
+        {"-color=auto", "rovi: invalid option -- 'c'"},
+    };
+    for (const auto& c : cases) {
         for (const std::vector<std::string>& rest :
              {std::vector<std::string>{}, {"5", "2026"}, {"-q2026-05-06"}, {"-b"}, {"-e", "2026"}}) {
-            std::vector<std::string> args{bad};
+            std::vector<std::string> args{c.bad};
             args.insert(args.end(), rest.begin(), rest.end());
             const RunResult r = base(true, "xterm").run(args);
             const int want = rest.empty() || rest[0] == "5" ? 1 : 2;
-            EXPECT_EQ(r.status, want) << bad << " " << (rest.empty() ? "" : rest[0]);
-            EXPECT_EQ(r.out, "") << bad;
-            EXPECT_EQ(r.err, usage.err) << bad;
+            EXPECT_EQ(r.status, want) << c.bad << " " << (rest.empty() ? "" : rest[0]);
+            EXPECT_EQ(r.out, "") << c.bad;
+            EXPECT_EQ(r.err, refused(c.refusal)) << c.bad;
         }
     }
 }

@@ -62,26 +62,35 @@ TEST(HelpAndVersion, HelpOnStandardOutputWithStatusZero)
     for (const char c : help.out)
         EXPECT_TRUE((c >= 0x20 && c < 0x7f) || c == '\n') << "not printable ASCII: " << static_cast<int>(c);
     EXPECT_EQ(World().charset("utf-8").run({"--help"}).out, help.out);
-    // The usage that a bad argument prints stays as every version has it.
+    // The usage that a bad argument prints stays as every version has it,
+    // after a line that names what was refused.
     const RunResult usage = World().on(2026, 12, 20).run({"-x"});
     ASSERT_EQ(usage.status, 1);
     EXPECT_EQ(help.out.find("$Revision"), std::string::npos);
-    EXPECT_EQ(split_lines(usage.err).size(), 5u);
+    EXPECT_EQ(split_lines(usage.err).size(), 6u);
     for (const std::string& line : split_lines(usage.err))
         EXPECT_LE(line.size(), 80u) << line;
-    // Among other arguments, or with one dash, it is an unknown option;
-    // "-help" holds -e before its unknown l, and so is status 2.
+    // Among other arguments, or with one dash, it is refused; "-help" holds
+    // -e before its unknown l, and so is status 2.
+    const char* const alone = "rovi: --help stands alone, or with --color";
     const struct {
         std::vector<std::string> args;
         int status;
-    } bad[] = {{{"--help", "2026"}, 1}, {{"2026", "--help"}, 1}, {{"-help"}, 2}, {{"--helpx"}, 1},
-               {{"--version", "-d"}, 1}, {{"--help", "--help"}, 1}, {{"--help", "--color=yes"}, 1},
-               {{"--version", "--color"}, 1}};
-    for (const auto& [args, status] : bad) {
+        const char* refusal;
+    } bad[] = {{{"--help", "2026"}, 1, alone},
+               {{"2026", "--help"}, 1, alone},
+               {{"-help"}, 2, "rovi: invalid option -- 'l'"},
+               {{"--helpx"}, 1, "rovi: unrecognized option '--helpx'"},
+               {{"--version", "-d"}, 1, "rovi: --version stands alone, or with --color"},
+               {{"--help", "--help"}, 1, alone},
+               {{"--help", "--color=yes"}, 1, "rovi: --color takes always, never or auto: yes"},
+               {{"--version", "--color"}, 1, "rovi: --color takes always, never or auto: --color"},
+               {{"--version=2"}, 1, "rovi: --version takes no value"}};
+    for (const auto& [args, status, refusal] : bad) {
         const RunResult r = World().on(2026, 12, 20).run(args);
         EXPECT_EQ(r.status, status) << args[0];
         EXPECT_EQ(r.out, "") << args[0];
-        EXPECT_EQ(r.err, usage.err) << args[0];
+        EXPECT_EQ(r.err, refused(refusal)) << args[0];
     }
 }
 

@@ -271,8 +271,8 @@ TEST(JapanHolidays, Before1949EquinoxesAsPublished)
     for (int year = 1901; year <= 1948; ++year) {
         const int vernal = vernal_22nd.count(year) ? 22 : 21;
         const int autumnal = autumnal_23rd.count(year) ? 23 : 24;
-        EXPECT_EQ(vernal_equinox_day(year), vernal) << year;
-        EXPECT_EQ(autumnal_equinox_day(year), autumnal) << year;
+        EXPECT_EQ(vernal_equinox_day(year_of_western(year)), vernal) << year;
+        EXPECT_EQ(autumnal_equinox_day(year_of_western(year)), autumnal) << year;
         EXPECT_EQ(name_on(year, 3, vernal), "春季皇霊祭") << year;
         EXPECT_EQ(name_on(year, 9, autumnal), year == 1948 ? "秋分の日" : "秋季皇霊祭") << year;
     }
@@ -414,8 +414,8 @@ TEST(JapanHolidays, From1949EquinoxesOnTheirExtremeDays)
     std::vector<int> vernal_19th;
     std::vector<int> autumnal_24th;
     for (int year = 1949; year <= 1900 + last_year; ++year) {
-        const int vernal = vernal_equinox_day(year);
-        const int autumnal = autumnal_equinox_day(year);
+        const int vernal = vernal_equinox_day(year_of_western(year));
+        const int autumnal = autumnal_equinox_day(year_of_western(year));
         EXPECT_TRUE(vernal >= 19 && vernal <= 21) << year << ": " << vernal;
         EXPECT_TRUE(autumnal >= 22 && autumnal <= 24) << year << ": " << autumnal;
         if (vernal == 19)

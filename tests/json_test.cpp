@@ -151,13 +151,22 @@ TEST(Json, WithTheOtherModes)
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(World(w).run({"-jq2026-02-30"}).status, 2);
 
-    const RunResult usage = w.run({"-x"});
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-jb"}, {"-j", "-b", "2026-05-01"},
-                                                 {"-b", "-j"}, {"-je", "2026"}, {"-e", "-j"}, {"-j", "-e", "-k"}}) {
-        const RunResult r = w.run(args);
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_EQ(r.out, "") << args[0];
-        EXPECT_EQ(r.err, usage.err) << args[0];
+    const struct {
+        std::vector<std::string> args;
+        const char* refusal;
+    } apart[] = {
+        {{"-jb"}, "rovi: -j and -b do not go together"},
+        {{"-j", "-b", "2026-05-01"}, "rovi: -j and -b do not go together"},
+        {{"-b", "-j"}, "rovi: -j and -b do not go together"},
+        {{"-je", "2026"}, "rovi: -j and -e do not go together"},
+        {{"-e", "-j"}, "rovi: -j and -e do not go together"},
+        {{"-j", "-e", "-k"}, "rovi: -k and -e do not go together"},
+    };
+    for (const auto& c : apart) {
+        const RunResult r = w.run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[0];
+        EXPECT_EQ(r.out, "") << c.args[0];
+        EXPECT_EQ(r.err, refused(c.refusal)) << c.args[0];
     }
     EXPECT_EQ(run_out(w, {"-kj", "5", "2026"}), month);
     EXPECT_EQ(run_out(w, {"-k", "-j", "5", "2026"}), month);

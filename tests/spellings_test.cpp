@@ -48,18 +48,32 @@ TEST(Spellings, APartDateOrCountIsTheOptions)
 }
 
 // To a script 1 means "not a day off": a usage error on a command line
-// that asks about days is 2, and 1 on any other.
+// that asks about days is 2, and 1 on any other; either way rovi names
+// what it refused on the line before the usage.
 TEST(Spellings, AUsageErrorBesideAScriptModeIsTwo)
 {
     struct Case {
         std::vector<std::string> args;
         int status;
+        const char* refusal;
     };
+    const char* const x = "rovi: invalid option -- 'x'";
+    const char* const z = "rovi: invalid option -- 'z'";
+    const char* const year = "rovi: not a year from 1901 to 2099: 1900";
     const Case cases[] = {
-        {{"-q2026-05-06", "-x"}, 2}, {{"-x", "-q"}, 2},    {{"-b", "-z"}, 2},    {{"-e", "-z", "2026"}, 2},
-        {{"-de", "1900"}, 2},        {{"-kb2026-05-01"}, 2}, {{"-b2026-05-01", "-k"}, 2}, {{"-ke", "2026"}, 2},
-        {{"-x"}, 1},                 {{"-d", "1900"}, 1},
-        {{"--help", "5"}, 1},        {{"-px", "-x"}, 1},     {{"-pq", "-x"}, 1},
+        {{"-q2026-05-06", "-x"}, 2, x},
+        {{"-x", "-q"}, 2, x},
+        {{"-b", "-z"}, 2, z},
+        {{"-e", "-z", "2026"}, 2, z},
+        {{"-de", "1900"}, 2, year},
+        {{"-kb2026-05-01"}, 2, "rovi: -k and -b do not go together"},
+        {{"-b2026-05-01", "-k"}, 2, "rovi: -k and -b do not go together"},
+        {{"-ke", "2026"}, 2, "rovi: -k and -e do not go together"},
+        {{"-x"}, 1, x},
+        {{"-d", "1900"}, 1, year},
+        {{"--help", "5"}, 1, "rovi: --help stands alone, or with --color"},
+        {{"-px", "-x"}, 1, x},
+        {{"-pq", "-x"}, 1, x},
     };
     const World w = World().on(2026, 5, 2).table("@japan\n");
     for (const Case& c : cases) {
@@ -67,6 +81,6 @@ TEST(Spellings, AUsageErrorBesideAScriptModeIsTwo)
         const RunResult r = w.run(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind("usage : rovi", 0), 0u) << r.err;
+        EXPECT_EQ(r.err, refused(c.refusal));
     }
 }

@@ -262,3 +262,9 @@ std::string TempDir::write(const std::string& name, const std::string& bytes) co
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
 }
+
+std::string refused(const std::string& line)
+{
+    const std::string err = World().run({"-x"}).err;
+    return line + "\n" + err.substr(err.find('\n') + 1);
+}

@@ -34,7 +34,7 @@ Date on(int full_year, int month, int day);
 //
 // What is not set is not there: no variable of the environment, so the
 // table is looked for as ./rovitab alone (there is none where the tests
-// run), the locale is C and TERM is unset; standard output is no terminal.
+// run), the locale is C and TERM is unset.  Standard output is a terminal, as
 // Today is 30 December 1989 unless set.
 class World {
 public:
@@ -58,7 +58,7 @@ public:
     World& lc_ctype(const std::string& value);
     World& lc_messages(const std::string& value);
     World& term(const std::string& value);  // TERM
-    // Standard output is a terminal (it is a pipe unless said).
+    // Whether standard output is a terminal (it is unless said) or a pipe.
     World& terminal(bool is_terminal = true);
     World& no_color(const std::string& value = "1");
     World& home(const std::string& dir);
@@ -83,7 +83,7 @@ private:
     static const char* get(const Variable& v) { return v.set ? v.value.c_str() : nullptr; }
 
     Date today_{89, 12, 30};
-    bool terminal_ = false;
+    bool terminal_ = true;
     std::shared_ptr<TempDir> dir_;
     Variable rovi_, rovi_charset_, lang_, lc_all_, lc_ctype_, lc_messages_, term_, no_color_, home_, xdg_,
         system_dir_;
@@ -120,6 +120,10 @@ std::string read_test_file(const std::string& relative);
 // "..." so that the line fits 80 columns (a newline ending `after` takes
 // none).  Paths under TMPDIR may be long, or hold bytes above 0x7F.
 std::string repeated(const std::string& before, const std::string& value, const std::string& after);
+
+// What standard error holds for a command line rovi refuses: `line`, which
+// names what was refused, then the usage text.
+std::string refused(const std::string& line);
 
 // Bytes with the unprintable ones made visible.
 std::string visible(const std::string& bytes);

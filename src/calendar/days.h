@@ -13,6 +13,18 @@ constexpr int last_year = 199;
 
 constexpr bool year_in_range(int year) { return year >= first_year && year <= last_year; }
 
+// Every year is kept counted from 1900; only text shows the Western year.
+constexpr int western_year(int year) { return year + 1900; }
+constexpr int year_of_western(int western) { return western - 1900; }
+
+// A year as the command line and the table write it: a Western year of the
+// range as that year, any other number as counted from 1900 already (89 is
+// 1989, 101 is 2001), in 16 bits like every number rovi reads.
+constexpr int16_t year_as_written(int16_t value)
+{
+    return year_in_range(year_of_western(value)) ? static_cast<int16_t>(year_of_western(value)) : value;
+}
+
 // a / b rounded down, where C++ rounds toward zero.
 constexpr int64_t floor_div(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 

@@ -35,7 +35,7 @@ char* put_int(char* p, int value)
 }
 
 // Every era a year can be given in, in order, each built into the
-// header's own.  An era year n is the Western year first_year + n - 1.
+// header's own.  An era year n is the year first_year + n - 1.
 struct KnownEra {
     char letter;
     int first_key;
@@ -44,11 +44,11 @@ struct KnownEra {
 };
 
 constexpr KnownEra known_eras[] = {
-    {'m', -2147483647, 1868, "\x96\xbe\x8e\xa1"},     // 明治, from before any month rovi shows
-    {'t', month_key(12, 7), 1912, "\x91\xe5\x90\xb3"},  // 大正, July 1912
-    {'s', month_key(26, 12), 1926, "\x8f\xba\x98\x61"}, // 昭和, December 1926
-    {'h', month_key(89, 1), 1989, "\x95\xbd\x90\xac"},  // 平成, January 1989
-    {'r', month_key(119, 5), 2019, "\x97\xdf\x98\x61"}, // 令和, May 2019
+    {'m', -2147483647, year_of_western(1868), "\x96\xbe\x8e\xa1"},     // 明治, from before any month rovi shows
+    {'t', month_key(12, 7), year_of_western(1912), "\x91\xe5\x90\xb3"},  // 大正, July 1912
+    {'s', month_key(26, 12), year_of_western(1926), "\x8f\xba\x98\x61"}, // 昭和, December 1926
+    {'h', month_key(89, 1), year_of_western(1989), "\x95\xbd\x90\xac"},  // 平成, January 1989
+    {'r', month_key(119, 5), year_of_western(2019), "\x97\xdf\x98\x61"}, // 令和, May 2019
 };
 constexpr int builtin_count = 5;
 
@@ -84,7 +84,7 @@ bool era_year_offset(char letter, int& offset)
 {
     for (const KnownEra& k : known_eras) {
         if (k.letter == letter) {
-            offset = k.first_year - 1 - 1900;
+            offset = k.first_year - 1;
             return true;
         }
     }
@@ -107,7 +107,7 @@ bool add_era(EraTable& table, int year, int month, const char* name, int name_le
         return false;
     Era& era = table.eras[table.count++];
     era.first_key = key;
-    era.first_year = 1900 + year;
+    era.first_year = year;
     std::memcpy(era.name, name, 4);
     era.name[4] = '\0';
     return true;
@@ -120,20 +120,19 @@ void era_label(const EraTable& table, int year, int month, char (&label)[label_s
     for (int i = 1; i < table.count && table.eras[i].first_key <= key; ++i)
         era = &table.eras[i];
 
-    const int western = year + 1900;
-    const int n = western - era->first_year + 1;
+    const int n = year - era->first_year + 1;
     // The spacing differs by the width of the era year so that every label
     // comes out 20 bytes wide: "2026  (令和8)   丙午".  Formatting goes
     // through a roomier buffer so that no era year, however wide, can reach
     // past the caller's 29 bytes.  By hand, since snprintf would cost more
     // than the rest of a calendar's header.
     char text[64];
-    char* p = put_int(text, western);
+    char* p = put_int(text, western_year(year));
     p = put_text(p, n == 1 || n > 99 ? " (" : "  (");
     p = put_text(p, era->name);
     p = n == 1 ? put_text(p, first_year_word) : put_int(p, n);
     p = put_text(p, n == 1 ? ") " : n <= 9 ? ")   " : ")  ");
-    p = put_text(p, kanshi_name(year_kanshi(western)));
+    p = put_text(p, kanshi_name(year_kanshi(year)));
     const size_t length = std::min(static_cast<size_t>(p - text), sizeof label - 1);
     std::memcpy(label, text, length);
     label[length] = '\0';

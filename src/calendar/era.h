@@ -7,11 +7,11 @@
 
 // One era: it is in force from the month whose key (years since 1900 x 16 +
 // month) is `first_key` until the next era begins.  Era years count from 1 in
-// the Western year `first_year`.
+// the year `first_year` (counted from 1900).
 struct Era {
-    int first_key;
-    int first_year;
-    char name[5];  // two Shift-JIS characters and a terminating zero
+    int first_key = 0;
+    int first_year = 0;
+    char name[5] = {};  // two Shift-JIS characters and a terminating zero
 };
 
 // The eras the header knows: the five built in, followed by any the table
@@ -19,7 +19,7 @@ struct Era {
 struct EraTable {
     static constexpr int capacity = 32;
     Era eras[capacity];
-    int count;
+    int count = 0;
 };
 
 constexpr int label_size = 29;   // buffer size

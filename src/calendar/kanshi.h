@@ -37,5 +37,5 @@ constexpr const char* kanshi_name(int kanshi)
     return kanshi >= 0 && kanshi < 60 ? kanshi_detail::names.name[kanshi] : nullptr;
 }
 
-// The kanshi of a Western year: 1984 is 甲子.
-constexpr int year_kanshi(int full_year) { return ((full_year - 4) % 60 + 60) % 60; }
+// The kanshi of a year (counted from 1900, as every year is): 1984 is 甲子.
+constexpr int year_kanshi(int year) { return ((year - 84) % 60 + 60) % 60; }

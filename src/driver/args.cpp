@@ -1,11 +1,11 @@
 #include "driver/args.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "calendar/business.h"
 #include "calendar/days.h"
 #include "calendar/era.h"
+#include "driver/options.h"
 #include "text/bytes.h"
 
 namespace {
@@ -18,7 +18,6 @@ struct Argument {
 
     char operator[](size_t i) const { return fold_byte(text[i]); }
     bool starts_with(const char* word, size_t n) const { return starts_folded(text, word, n); }
-    bool is(const char* word) const { return equals_folded(text, word); }
 };
 
 constexpr const char* month_abbreviations[12] = {"jan", "feb", "mar", "apr", "may", "jun",
@@ -34,73 +33,42 @@ int month_from_name(Argument arg)
     return 0;
 }
 
-// Every option letter; "p", "q" and "b" take the rest of their argument.
-constexpr char option_letters[] = "dsi13ykjhpeqb";
-
-constexpr bool takes_rest(char c) { return c == 'p' || c == 'q' || c == 'b'; }
-
-bool is_option_letter(char c)
+bool refuse(Refusal& why, const char* before, const char* value, size_t length, const char* after)
 {
-    return c != '\0' && std::strchr(option_letters, c) != nullptr;
+    why = Refusal{before, value, length, after, {}};
+    return false;
 }
 
-// "-dis", "-pDIR", "-qDATE", "-bDATE+N": false on an unknown option
-// letter.
-bool parse_options(Argument arg, Settings& s)
+bool refuse_argument(Refusal& why, const char* before, const char* argument)
 {
-    for (size_t i = 1; arg[i] != '\0'; ++i) {
-        const char* rest = arg.text + i + 1;
-        switch (arg[i]) {
-        case 'd':
-            s.display.plain = true;
-            break;
-        case 's':
-            s.display.no_list = true;
-            break;
-        case 'i':
-            s.display.izumo = true;
-            break;
-        case '1':
-            s.one_month = true;
-            break;
-        case '3':
-            s.one_month = false;
-            break;
-        case 'y':
-            s.this_year = true;
-            s.month = 0;
-            break;
-        case 'k':
-            s.listing = Listing::text;
-            break;
-        case 'j':
-            s.listing = Listing::json;
-            break;
-        case 'h':
-            s.help = true;
-            break;
-        case 'p':
-            s.places.dir = TableDir{rest, std::strlen(rest), true};
-            s.places.dir_given = true;
-            return true;
-        case 'e':
-            s.mode = Mode::export_ics;
-            break;
-        case 'q':
-            s.mode = Mode::query;
-            s.date_text = rest;
-            s.count_text = nullptr;
-            return true;
-        case 'b':
-            s.mode = Mode::business;
-            s.date_text = rest;
-            s.count_text = nullptr;
-            return true;
-        default:
-            return false;
-        }
+    return refuse(why, before, argument, std::strlen(argument), "\n");
+}
+
+// "--word" or "--word=VALUE": the option it spells, and where its value
+// begins (nullptr without "=").
+const Option* option_spelt(const char* text, const char*& value)
+{
+    const char* equals = std::strchr(text, '=');
+    value = equals != nullptr ? equals + 1 : nullptr;
+    const size_t length = equals != nullptr ? static_cast<size_t>(equals - text) : std::strlen(text);
+    return option_of_word(text, length);
+}
+
+// --color=WHEN may stand beside any argument, --help and --version beside
+// --color alone.
+bool goes_anywhere(const Option* o) { return o != nullptr && o->takes == Takes::equals; }
+
+// Whether `text` is the one argument but for those that go anywhere, which
+// an alias such as rovi='rovi --color=auto' puts before every command line.
+bool stands_alone(int argc, const char* const* argv, const char* text)
+{
+    int others = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* value;
+        if (argv[i] != text && !goes_anywhere(option_spelt(argv[i], value)))
+            ++others;
     }
-    return true;
+    return others == 0;
 }
 
 // Whether a separate argument after -q or -b is the option's own: one that
@@ -151,19 +119,67 @@ int take_separate_values(int argc, const char* const* argv, int i, Settings& s)
     return taken;
 }
 
+// "-dis", "-pDIR", "-qDATE", "-bDATE+N": each letter's option in turn, up
+// to one that takes the rest of the argument.  Moves `i` past the
+// arguments after it that it takes.
+bool parse_letters(int argc, const char* const* argv, int& i, Settings& s, Refusal& why)
+{
+    const Argument arg{argv[i]};
+    for (size_t j = 1; arg[j] != '\0'; ++j) {
+        const Option* o = option_of_letter(arg[j]);
+        if (o == nullptr)
+            return refuse(why, "rovi: invalid option -- '", arg.text + j, 1, "'\n");
+        const char* rest = arg.text + j + 1;
+        if (o->mode)
+            s.mode = *o->mode;
+        if (o->set != nullptr)
+            o->set(s, rest);
+        if (o->takes == Takes::rest)
+            return true;
+        if (o->takes == Takes::rest_or_next) {
+            i += take_separate_values(argc, argv, i, s);
+            return true;
+        }
+    }
+    return true;
+}
+
+// "--color=WHEN", "--help", "--version".
+bool parse_word(int argc, const char* const* argv, int i, Settings& s, Refusal& why)
+{
+    const char* value;
+    const Option* o = option_spelt(argv[i], value);
+    if (o == nullptr)
+        return refuse(why, "rovi: unrecognized option '", argv[i], std::strlen(argv[i]), "'\n");
+    if (o->takes == Takes::equals && value == nullptr)
+        return refuse_argument(why, o->refused, argv[i]);
+    if (o->takes != Takes::equals && value != nullptr)
+        return refuse(why, "rovi: ", o->word, std::strlen(o->word), " takes no value\n");
+    if (o->alone && !stands_alone(argc, argv, argv[i]))
+        return refuse(why, "rovi: ", o->word, std::strlen(o->word), " stands alone, or with --color\n");
+    if (o->mode)
+        s.mode = *o->mode;
+    if (o->set != nullptr && !o->set(s, value != nullptr ? value : ""))
+        return refuse_argument(why, o->refused, value);
+    return true;
+}
+
 // A year given, which overrides -y as -y overrides it.
-void set_year(Settings& s, int16_t year)
+void set_year(Settings& s, int16_t year, const char* text)
 {
     s.year = year;
+    s.year_text = text;
     s.this_year = false;
 }
 
 // A year in an era, computed in 16 bits like every number.
-bool parse_era_year(Argument arg, int offset, Settings& s)
+bool parse_era_year(Argument arg, int offset, Settings& s, Refusal& why)
 {
-    set_year(s, static_cast<int16_t>(read_number(arg.text + 1) + offset));
+    set_year(s, static_cast<int16_t>(read_number(arg.text + 1) + offset), arg.text);
     // A Meiji year that comes to no year at all is refused at once.
-    return !(arg[0] == 'm' && s.year == 0);
+    if (arg[0] == 'm' && s.year == 0)
+        return refuse_argument(why, "rovi: not a year or month: ", arg.text);
+    return true;
 }
 
 void parse_number(Argument arg, Settings& s)
@@ -171,122 +187,51 @@ void parse_number(Argument arg, Settings& s)
     const int16_t v = read_number(arg.text);
     if (v >= 1 && v <= 12)
         s.month = v;
-    else if (year_in_range(v - 1900))
-        set_year(s, static_cast<int16_t>(v - 1900));
     else
-        set_year(s, v);  // 89 is 1989, and text that is no number clears the year
-}
-
-// "--color=WHEN" or "--colour=WHEN": the WHEN, or nullptr for any other
-// argument.
-const char* colour_value(Argument arg)
-{
-    for (const char* word : {"--color=", "--colour="}) {
-        const size_t n = std::strlen(word);
-        if (arg.starts_with(word, n))
-            return arg.text + n;
-    }
-    return nullptr;
-}
-
-struct ColourWord {
-    const char* word;
-    ColourWhen when;
-};
-
-constexpr ColourWord colour_words[] = {
-    {"always", ColourWhen::always},
-    {"never", ColourWhen::never},
-    {"auto", ColourWhen::on_terminal},
-};
-
-bool parse_colour(const char* when, Settings& s)
-{
-    for (const ColourWord& w : colour_words) {
-        if (equals_folded(when, w.word)) {
-            s.colour = w.when;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Whether `word` is the one argument but for --color, which an alias such
-// as rovi='rovi --color=auto' puts before every command line.
-bool stands_alone(int argc, const char* const* argv, const char* word)
-{
-    int others = 0;
-    bool found = false;
-    for (int i = 1; i < argc; ++i) {
-        const Argument arg{argv[i]};
-        if (colour_value(arg) != nullptr)
-            continue;
-        ++others;
-        found = found || arg.is(word);
-    }
-    return others == 1 && found;
+        set_year(s, year_as_written(v), arg.text);  // text that is no number clears the year
 }
 
 // One argument, and those after it that it takes (-q's date, -b's date
 // and count), moving `i` past them.
-bool parse_argument(int argc, const char* const* argv, int& i, Settings& s)
+bool parse_argument(int argc, const char* const* argv, int& i, Settings& s, Refusal& why)
 {
     const Argument arg{argv[i]};
     if (const int month = month_from_name(arg)) {
         s.month = static_cast<int16_t>(month);
         return true;
     }
+    if (arg[0] == '-')
+        return arg[1] == '-' ? parse_word(argc, argv, i, s, why) : parse_letters(argc, argv, i, s, why);
     int offset;
-    if (arg[0] == '-') {
-        const Mode before = s.mode;
-        const char* before_text = s.date_text;
-        if (!parse_options(arg, s))
-            return false;
-        // Only this argument's own -q or -b takes what follows it.
-        if ((s.mode == Mode::query || s.mode == Mode::business) && (s.mode != before || s.date_text != before_text))
-            i += take_separate_values(argc, argv, i, s);
-        return true;
-    }
     if (era_year_offset(arg[0], offset))
-        return parse_era_year(arg, offset, s);
+        return parse_era_year(arg, offset, s, why);
     parse_number(arg, s);
     return true;
 }
 
 }  // namespace
 
-bool parse_arguments(int argc, const char* const* argv, Settings& s)
+bool parse_arguments(int argc, const char* const* argv, Settings& s, Refusal& why)
 {
-    // --help and --version stand alone.
-    if (stands_alone(argc, argv, "--help"))
-        s.mode = Mode::help;
-    else if (stands_alone(argc, argv, "--version"))
-        s.mode = Mode::version;
-    const bool word_alone = s.mode != Mode::calendar;
     for (int i = 1; i < argc; ++i) {
-        if (const char* when = colour_value(Argument{argv[i]})) {
-            if (!parse_colour(when, s))
-                return false;
-        } else if (!word_alone && !parse_argument(argc, argv, i, s)) {
+        if (!parse_argument(argc, argv, i, s, why))
             return false;
-        }
     }
     if (s.help)
         s.mode = Mode::help;
     return true;
 }
 
-
 bool asks_about_days(int argc, const char* const* argv)
 {
     for (int i = 1; i < argc; ++i) {
         const Argument arg{argv[i]};
-        if (arg[0] != '-' || month_from_name(arg) != 0)
+        if (arg[0] != '-')
             continue;
-        for (size_t j = 1; is_option_letter(arg[j]); ++j) {
-            if (arg[j] == 'q' || arg[j] == 'b' || arg[j] == 'e')
+        for (size_t j = 1; const Option* o = option_of_letter(arg[j]); ++j) {
+            if (o->script)
                 return true;
-            if (takes_rest(arg[j]))
+            if (o->takes != Takes::nothing)
                 break;
         }
     }

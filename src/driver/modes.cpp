@@ -11,7 +11,6 @@
 #include "output/line.h"
 #include "output/print.h"
 #include "text/bytes.h"
-#include "text/cp932.h"
 
 #ifndef ROVI_VERSION
 #error "ROVI_VERSION must name the version being built"
@@ -19,16 +18,10 @@
 
 namespace {
 
-// --help: on standard output, since it was asked for.  The Japanese text
-// is kept in UTF-8, and formatted in Shift-JIS like everything rovi writes
-// in the output character set.
+// --help: on standard output, since it was asked for.
 int show_help(const Settings& s, RunBuffers& b, TableDiagnostics&)
 {
-    const char* text = s.japanese ? help_text_ja : help_text;
-    const size_t start = b.out.length;
-    put(b.out, text, std::strlen(text));
-    if (s.japanese && !b.out.overflow)
-        b.out.length = start + utf8_to_sjis(b.out.data + start, b.out.length - start, b.out.data + start);
+    put_help(b.out, s.japanese);
     return 0;
 }
 
@@ -40,7 +33,8 @@ int show_version(const Settings& s, RunBuffers& b, TableDiagnostics&)
 {
     static constexpr char version_line[] = "rovi " ROVI_VERSION "\n";
     put(b.out, version_line, sizeof version_line - 1);
-    const char* charset = s.charset == Charset::utf8 ? "; charset: UTF-8\n" : "; charset: Shift-JIS\n";
+    char charset[32];
+    std::snprintf(charset, sizeof charset, "; charset: %s\n", s.charset->name);
     // A line a table, in the order they are read; the last names the charset.
     const TableLookup& lookup = b.tables.lookup;
     char line[2 * line_width];
@@ -134,7 +128,7 @@ int show_day_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     load_table(s, b, d);
     report_left_out(d, b.holidays.table);
-    print_day_list(b.out, s.display, s.view, b.holidays, s.charset);
+    print_day_list(b.out, s.display, s.view, b.holidays, *s.charset);
     return 0;
 }
 
@@ -187,26 +181,64 @@ constexpr char bad_query_date[] = "-q takes a date YYYY-MM-DD from 1901-01-01 to
 constexpr char bad_business_day[] = "-b takes a date YYYY-MM-DD and a count from -366 to +366";
 
 constexpr ModeRow modes[] = {
-    {Mode::help, show_help, TableUse::none, false, Output::text, Months::none, std::nullopt, std::nullopt, nullptr,
-     nullptr},
-    {Mode::version, show_version, TableUse::path, false, Output::ascii, Months::none, std::nullopt, std::nullopt,
-     nullptr, nullptr},
-    {Mode::query, answer_query, TableUse::holidays, true, Output::text, Months::around_date, Mode::day_line,
-     Mode::json_day, read_query_date, bad_query_date},
-    {Mode::business, answer_business, TableUse::holidays, true, Output::ascii, Months::around_date, std::nullopt,
-     std::nullopt, read_business_date, bad_business_day},
-    {Mode::export_ics, export_ics, TableUse::holidays, true, Output::utf8, Months::blocks, std::nullopt,
-     std::nullopt, nullptr, nullptr},
-    {Mode::calendar, show_calendar, TableUse::holidays, false, Output::text, Months::blocks, Mode::day_list,
-     Mode::json_list, nullptr, nullptr},
-    {Mode::day_list, show_day_list, TableUse::holidays, false, Output::in_charset, Months::single, std::nullopt,
-     std::nullopt, nullptr, nullptr},
-    {Mode::day_line, answer_query_day_line, TableUse::holidays, true, Output::text, Months::around_date,
-     std::nullopt, std::nullopt, read_query_date, bad_query_date},
-    {Mode::json_list, show_json_days, TableUse::holidays, false, Output::utf8, Months::single, std::nullopt,
-     std::nullopt, nullptr, nullptr},
-    {Mode::json_day, answer_query_json, TableUse::holidays, true, Output::utf8, Months::around_date,
-     std::nullopt, std::nullopt, read_query_date, bad_query_date},
+    {.mode = Mode::help, .run = show_help, .output = Output::utf8_text},
+    {.mode = Mode::version, .run = show_version, .table = TableUse::path},
+    {.mode = Mode::query,
+     .run = answer_query,
+     .table = TableUse::holidays,
+     .needs_table = true,
+     .output = Output::sjis_text,
+     .months = Months::around_date,
+     .under_k = Mode::day_line,
+     .under_j = Mode::json_day,
+     .read_date = read_query_date,
+     .bad_date = bad_query_date},
+    {.mode = Mode::business,
+     .run = answer_business,
+     .table = TableUse::holidays,
+     .needs_table = true,
+     .months = Months::around_date,
+     .read_date = read_business_date,
+     .bad_date = bad_business_day},
+    {.mode = Mode::export_ics,
+     .run = export_ics,
+     .table = TableUse::holidays,
+     .needs_table = true,
+     .output = Output::utf8,
+     .months = Months::blocks},
+    {.mode = Mode::calendar,
+     .run = show_calendar,
+     .table = TableUse::holidays,
+     .output = Output::sjis_text,
+     .months = Months::blocks,
+     .under_k = Mode::day_list,
+     .under_j = Mode::json_list},
+    {.mode = Mode::day_list,
+     .run = show_day_list,
+     .table = TableUse::holidays,
+     .output = Output::in_charset,
+     .months = Months::single},
+    {.mode = Mode::day_line,
+     .run = answer_query_day_line,
+     .table = TableUse::holidays,
+     .needs_table = true,
+     .output = Output::sjis_text,
+     .months = Months::around_date,
+     .read_date = read_query_date,
+     .bad_date = bad_query_date},
+    {.mode = Mode::json_list,
+     .run = show_json_days,
+     .table = TableUse::holidays,
+     .output = Output::utf8,
+     .months = Months::single},
+    {.mode = Mode::json_day,
+     .run = answer_query_json,
+     .table = TableUse::holidays,
+     .needs_table = true,
+     .output = Output::utf8,
+     .months = Months::around_date,
+     .read_date = read_query_date,
+     .bad_date = bad_query_date},
 };
 
 }  // namespace

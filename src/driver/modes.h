@@ -7,17 +7,17 @@
 
 #include "driver/run.h"
 #include "driver/settings.h"
-#include "holidays/reader.h"
+#include "holidays/diagnostics.h"
 
 // What a mode reads of the holiday table: nothing, where it is, or its
 // holidays.
 enum class TableUse { none, path, holidays };
 
-// What a mode writes: text in the output character set (formatted in
-// Shift-JIS and converted when the output is UTF-8), the same formatted in
-// the output character set by the mode itself, ASCII, which reads the same
-// in either, or UTF-8 whatever the output character set.
-enum class Output { text, in_charset, ascii, utf8 };
+// What a mode writes: text formatted in Shift-JIS, or in UTF-8, that leaves
+// in the output character set as that says; text formatted in the output
+// character set by the mode itself; ASCII, which reads the same in every
+// one; or UTF-8 whatever the output character set.
+enum class Output { sjis_text, utf8_text, in_charset, ascii, utf8 };
 
 // The months a mode shows or takes the holidays of: none; those the
 // arguments ask for, in blocks (a year, or three months or one); the same,
@@ -29,19 +29,19 @@ struct ModeRow {
     Mode mode;
     // Prints the mode's output into the run's buffer; the exit status.
     int (*run)(const Settings& s, RunBuffers& b, TableDiagnostics& d);
-    TableUse table;
+    TableUse table = TableUse::none;
     // Its answer rests on the table: with none, it gives no answer.
-    bool needs_table;
-    Output output;
-    Months months;
+    bool needs_table = false;
+    Output output = Output::ascii;
+    Months months = Months::none;
     // What -k and -j make of the mode; none when they cannot go with it.
-    std::optional<Mode> under_k;
-    std::optional<Mode> under_j;
+    std::optional<Mode> under_k = std::nullopt;
+    std::optional<Mode> under_j = std::nullopt;
     // Reads the date the mode asks about from Settings::date_text (today
     // when there is none); nullptr when it asks about none.
-    bool (*read_date)(Settings& s, const Date& today);
+    bool (*read_date)(Settings& s, const Date& today) = nullptr;
     // What is said when it cannot: what the option takes.
-    const char* bad_date;
+    const char* bad_date = nullptr;
 };
 
 const ModeRow& mode_row(Mode mode);

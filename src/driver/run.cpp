@@ -6,6 +6,7 @@
 #include "driver/modes.h"
 #include "driver/settle.h"
 #include "driver/usage.h"
+#include "text/bytes.h"
 
 namespace {
 
@@ -30,20 +31,26 @@ int fail(ErrorStream& err, const char* reason)
     return 2;
 }
 
-// The usage text, with status 1, or 2 on a command line a script wrote to
-// ask about a day, to which 1 means "no".
-int print_usage(ErrorStream& err, int argc, const char* const* argv)
+// What was refused, then the usage text, with status 1, or 2 on a command
+// line a script wrote to ask about a day, to which 1 means "no".
+int print_usage(ErrorStream& err, const Refusal& why, int argc, const char* const* argv)
 {
-    err_put(err, usage_text);
+    char value[2 * line_width + 1];
+    const size_t length = why.length < sizeof value - 1 ? why.length : sizeof value - 1;
+    std::memcpy(value, why.value, length);
+    value[length] = '\0';
+    err_put_line(err, why.before, value, why.after);
+    put_usage(err);
     err_flush(err);
     return asks_about_days(argc, argv) ? 2 : 1;
 }
 
 // What a run that settling refused prints: the usage, or what an option's
 // value must be.  Its status.
-int refuse(Settled settled, const ModeRow& row, ErrorStream& err, int argc, const char* const* argv)
+int refuse(Settled settled, const ModeRow& row, ErrorStream& err, const Refusal& why, int argc,
+           const char* const* argv)
 {
-    return settled == Settled::bad_date ? fail(err, row.bad_date) : print_usage(err, argc, argv);
+    return settled == Settled::bad_date ? fail(err, row.bad_date) : print_usage(err, why, argc, argv);
 }
 
 // The tables a mode reads, found and read once for the whole run.
@@ -72,17 +79,22 @@ bool has_table(const RunTables& tables, TableDiagnostics& d)
     return false;
 }
 
-// Writes what was formatted, converted when the mode writes text and the
-// output is UTF-8: the status, or 2 when it could not be written.
+// Writes what was formatted, converted when the mode writes text that
+// leaves converted in the output character set: the status, or 2 when it
+// could not be written.
 int write_output(const ModeRow& row, const Settings& s, RunBuffers& b, Writer out, int status)
 {
     err_flush(b.err);
     if (b.out.overflow)
         return fail(b.err, "calendar too long for its buffer");
-    if (row.output == Output::text && s.charset == Charset::utf8) {
-        b.utf8.to = out;
-        out = utf8_writer(b.utf8);
+    const Charset& charset = *s.charset;
+    if (row.output == Output::sjis_text && charset.from_sjis != nullptr) {
+        b.converting.to = out;
+        b.converting.convert = charset.from_sjis;
+        out = converting_writer(b.converting);
     }
+    if (row.output == Output::utf8_text && charset.from_utf8 != nullptr)
+        b.out.length = charset.from_utf8(b.out.data, b.out.length, b.out.data);
     if (const int error = out.write(out.context, b.out.data, b.out.length))
         return fail(b.err, std::strerror(error));
     return status;
@@ -95,10 +107,11 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
 {
     begin_run(b, err);
     Settings s;
-    if (!parse_arguments(argc, argv, s))
-        return print_usage(b.err, argc, argv);
-    if (const Settled settled = settle_settings(s, env, today, b.err); settled != Settled::ok)
-        return refuse(settled, mode_row(s.mode), b.err, argc, argv);
+    Refusal why;
+    if (!parse_arguments(argc, argv, s, why))
+        return print_usage(b.err, why, argc, argv);
+    if (const Settled settled = settle_settings(s, env, today, b.err, why); settled != Settled::ok)
+        return refuse(settled, mode_row(s.mode), b.err, why, argc, argv);
     const ModeRow& row = mode_row(s.mode);
     TableDiagnostics diagnostics{b.err};
     find_tables_for(row, s, b, diagnostics);

@@ -11,10 +11,11 @@
 #include "text/stream.h"
 
 // The run's buffers: the output on its way out, the table's text and what
-// reading it gave, and the conversion to UTF-8.  Together they are far
-// larger than a small stack, so the caller owns them; run() sets up every
-// part it uses, so one storage may serve run after run (or zero bytes never
-// constructed, as main() hands in), and only the part of the table's memory
+// reading it gave, and the conversion on the way out.  Together they are
+// far larger than a small stack, so the caller owns them.  run() sets up
+// every part it uses, so one storage may serve run after run; and every
+// member's default is zero, so that constructed buffers and zero bytes
+// never constructed are the same, and only the part of the table's memory
 // that a table fills is ever touched.
 struct RunBuffers {
     OutBuf out;
@@ -22,7 +23,7 @@ struct RunBuffers {
 
     RunTables tables;
     Holidays holidays;
-    Utf8Writer utf8;
+    ConvertingWriter converting;
     TableMemory table_memory;
 };
 

@@ -25,8 +25,9 @@ struct Environment {
     bool stdout_terminal = false;  // standard output is a terminal, for --color=auto
 };
 
-// --color=WHEN.  Left unsaid it is as always, but for a dumb terminal.
-enum class ColourWhen : int8_t { unsaid, always, never, on_terminal };
+// --color=WHEN: colours only on a terminal unless said otherwise, and
+// never on a dumb one but with always.
+enum class ColourWhen : int8_t { on_terminal, always, never };
 
 // What -k and -j make of the months and of -q's date: the day list, as
 // text or as JSON Lines.  The later of the two given decides.
@@ -46,6 +47,16 @@ enum class Mode {
     json_day,    // -j with -q: the object of the date asked about, and -q's status
 };
 
+// What rovi says of a command line it refuses, on a line before the usage:
+// BEFORE, what it refused as it was typed, AFTER.
+struct Refusal {
+    const char* before = "";
+    const char* value = "";
+    size_t length = 0;
+    const char* after = "";
+    char worked_out[16] = {};  // a value of rovi's own (today's year), as text
+};
+
 // Every setting of a run.  Parsing and settling fill it in; everything after
 // them reads it and changes nothing.
 struct Settings {
@@ -58,9 +69,10 @@ struct Settings {
     bool help = false;       // -h: the help, whatever else the command line asks
     bool japanese = false;   // --help in Japanese
     Listing listing = Listing::none;  // -k, -j: what the calendar and -q show becomes
-    ColourWhen colour = ColourWhen::unsaid;
+    ColourWhen colour = ColourWhen::on_terminal;
     TablePlaces places;
-    Charset charset = Charset::shift_jis;
+    const Charset* charset = &sjis_charset;
+    const char* year_text = nullptr;  // the argument that gave the year, to name when it is refused
     const char* date_text = "";      // after -q or -b: what the mode reads its date from
     const char* count_text = nullptr;  // -b's count, given in an argument of its own
     Date day;                    // the date -q asks about, or -b counts from

@@ -1,9 +1,11 @@
 #include "driver/settle.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
 #include "driver/modes.h"
+#include "driver/options.h"
 
 namespace {
 
@@ -47,8 +49,9 @@ const char* first_set(std::initializer_list<const char*> variables)
 
 bool is_set(const char* variable) { return variable != nullptr && *variable != '\0'; }
 
-// Plain mode: -d or NO_COLOR whatever --color says; else --color=never,
-// --color=auto without a terminal, or a dumb terminal unless --color=always.
+// Plain mode: -d or NO_COLOR whatever --color says; else --color=never, or
+// unless --color=always, a dumb terminal or output that goes to no
+// terminal at all (a pipe, a file, cron's mail).
 bool plain_output(const Settings& s, const Environment& env)
 {
     if (s.display.plain || is_set(env.no_color))
@@ -60,23 +63,55 @@ bool plain_output(const Settings& s, const Environment& env)
     case ColourWhen::never:
         return true;
     case ColourWhen::on_terminal:
-        return dumb || !env.stdout_terminal;
-    case ColourWhen::unsaid:
         break;
     }
-    return dumb;
+    return dumb || !env.stdout_terminal;
 }
 
-// What -k or -j makes of the mode; false when it cannot go with it.
-bool settle_listing(Settings& s)
+// The letter of the option that selects `mode`.
+char letter_of(Mode mode)
+{
+    for (int i = 0; i < option_count; ++i) {
+        if (options[i].mode == mode && options[i].letter != 0)
+            return options[i].letter;
+    }
+    return '?';
+}
+
+// What -k or -j makes of the mode; false when it cannot go with it:
+// "rovi: -k and -b do not go together".
+bool settle_listing(Settings& s, Refusal& why)
 {
     if (s.listing == Listing::none)
         return true;
     const ModeRow& row = mode_row(s.mode);
-    const std::optional<Mode> listed = s.listing == Listing::json ? row.under_j : row.under_k;
-    if (listed)
-        s.mode = *listed;
-    return listed.has_value();
+    const bool json = s.listing == Listing::json;
+    const std::optional<Mode> listed = json ? row.under_j : row.under_k;
+    if (!listed) {
+        why = Refusal{"rovi: ", "", 0, " do not go together\n", {}};
+        std::snprintf(why.worked_out, sizeof why.worked_out, "-%c and -%c", json ? 'j' : 'k', letter_of(s.mode));
+        why.value = why.worked_out;
+        why.length = std::strlen(why.worked_out);
+        return false;
+    }
+    s.mode = *listed;
+    return true;
+}
+
+// The year asked for, refused: the argument that gave it, or the year
+// today gives.
+Settled refuse_year(const Settings& s, Refusal& why)
+{
+    why = Refusal{"rovi: not a year from 1901 to 2099: ", "", 0, "\n", {}};
+    if (s.year_text != nullptr) {
+        why.value = s.year_text;
+        why.length = std::strlen(s.year_text);
+    } else {
+        std::snprintf(why.worked_out, sizeof why.worked_out, "%d", western_year(s.year));
+        why.value = why.worked_out;
+        why.length = std::strlen(why.worked_out);
+    }
+    return Settled::usage;
 }
 
 }  // namespace
@@ -88,14 +123,14 @@ bool japanese_messages(const Environment& env)
     return std::strncmp(first_set({env.lc_all, env.lc_messages, env.lang}), "ja", 2) == 0;
 }
 
-Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err)
+Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err, Refusal& why)
 {
     if (s.mode == Mode::help) {
         s.japanese = japanese_messages(env);
-        s.charset = output_charset(env.rovi_charset, locale_of(env), err);
+        s.charset = &output_charset(env.rovi_charset, locale_of(env), err);
         return Settled::ok;
     }
-    if (!settle_listing(s))
+    if (!settle_listing(s, why))
         return Settled::usage;
     const ModeRow& row = mode_row(s.mode);
     settle_places(s.places, env);
@@ -111,8 +146,8 @@ Settled settle_settings(Settings& s, const Environment& env, const Date& today, 
     if (row.read_date != nullptr && !row.read_date(s, today))
         return Settled::bad_date;
     if ((row.months == Months::blocks || row.months == Months::single) && !year_in_range(s.year))
-        return Settled::usage;
-    s.charset = output_charset(env.rovi_charset, locale_of(env), err);
+        return refuse_year(s, why);
+    s.charset = &output_charset(env.rovi_charset, locale_of(env), err);
     s.view = view_of(s, row.months);
     return Settled::ok;
 }

@@ -23,4 +23,5 @@ bool japanese_messages(const Environment& env);
 // asks about, what -k or -j makes of the mode, the output character set (an
 // unknown ROVI_CHARSET is named on `err`), the language of --help and the
 // view.
-Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err);
+// When the usage is due, `why` says what was refused.
+Settled settle_settings(Settings& s, const Environment& env, const Date& today, ErrorStream& err, Refusal& why);

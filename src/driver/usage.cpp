@@ -1,60 +1,35 @@
 #include "driver/usage.h"
 
+#include <cstring>
+
+#include "driver/options.h"
+
 #ifndef ROVI_VERSION
 #error "ROVI_VERSION must name the version being built"
 #endif
 
-// Byte for byte the usage of every version, and a line for what came later.
-const char usage_text[] =
-    "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n"
-    "        YEAR  = NN | 19NN | hNN | sNN | tNN | mNN\n"
-    "        MONTH = [ 1..12 | jan, feb, ..dec ].\n"
-    "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $\n"
-    "also rNN, -1, -k, -q[DATE], -b[DATE][+N], -e; rovi --help, man rovi\n";
+namespace {
 
-const char help_text[] =
-    "rovi " ROVI_VERSION " - a calendar of Japan's holidays, eras and almanac\n"
-    "\n"
-    "usage: rovi [-13dijksy] [--color=WHEN] [-pDIR] [YEAR] [MONTH]\n"
-    "       rovi [-k | -j] [-pDIR] -q [YYYY-MM-DD]\n"
-    "       rovi [-pDIR] -b [YYYY-MM-DD] [+N | -N]\n"
-    "       rovi [-pDIR] -b FROM..TO\n"
-    "       rovi [-1y] [-pDIR] -e [YEAR] [MONTH]\n"
-    "       rovi -h | --help | --version\n"
-    "\n"
+void put_text(OutBuf& out, const char* text) { put(out, text, std::strlen(text)); }
+
+// What each language says around the table's synopsis and options.
+struct HelpWords {
+    const char* title;
+    const char* usage;     // before the first line of the synopsis, "usage: "
+    const char* indent;    // before each later line, as wide
+    const char* intro;
+    const char* options;   // the heading of the options
+    const char* after;     // everything after the options
+};
+
+constexpr HelpWords english{
+    "rovi " ROVI_VERSION " - a calendar of Japan's holidays, eras and almanac\n\n",
+    "usage: ",
+    "       ",
     "Prints the month asked for with the months before and after it, the whole\n"
     "year when only a year is given, or the three months around today.\n"
-    "\n"
-    "Options:\n"
-    "  -1             one month at a time, for narrow terminals; with a year\n"
-    "                 alone, the twelve months one under another\n"
-    "  -3             three months side by side, as without -1 (undoes a -1)\n"
-    "  -y             the whole of this year; a YEAR or MONTH after it wins\n"
-    "  -d             plain: no colours or escape sequences; holidays in ( ),\n"
-    "                 marked days in [ ]\n"
-    "  --color=WHEN   WHEN is always (the default), never (plain, as -d) or\n"
-    "                 auto (colours only when standard output is a terminal);\n"
-    "                 also spelt --colour=WHEN\n"
-    "  -s             no list of holidays under the months\n"
-    "  -i             October as Izumo names it (kamiarizuki, not kannazuki)\n"
-    "  -pDIR          read DIR/rovitab and no other table (DIR is lower-cased)\n"
-    "  -k             instead of the months, one line a day: rokuyo, the old\n"
-    "                 calendar's date, the day's kanshi, sekki and zassetsu,\n"
-    "                 and the day's holidays; with -q, the line of that day\n"
-    "  -j             the same days as JSON Lines, an object a day, in UTF-8;\n"
-    "                 with -q, the object of that day; of -k and -j the later\n"
-    "                 given counts\n"
-    "  -q[DATE]       the table's entries on DATE (YYYY-MM-DD, today if none);\n"
-    "                 status 0 when it is a day off, 1 when not, 2 on an error\n"
-    "  -b[DATE][+N|-N]\n"
-    "                 the Nth business day after DATE (-N: before it; today\n"
-    "                 if no DATE); with no N or +0, DATE or the next business\n"
-    "                 day, with -0 DATE or the one before; a DATE of YYYY-MM-end\n"
-    "                 is the month's last day (-b2026-05-end-0)\n"
-    "  -bFROM..TO     how many business days from FROM to TO, both counted\n"
-    "  -e             the entries of the months shown as iCalendar, in UTF-8\n"
-    "  -h, --help     this text\n"
-    "  --version      the version, the table a run reads and the character set\n"
+    "\n",
+    "Options:\n",
     "The date and the count may be arguments of their own: -q 2026-05-06,\n"
     "-b 2026-05-07 -1.  Of -q, -b and -e the last given decides what a run\n"
     "prints.  Option letters go together (-dy, -3d); --help and --version stand\n"
@@ -86,51 +61,17 @@ const char help_text[] =
     "otherwise ./rovitab alone when there is one.  Else the system's table is\n"
     "read and then your own ($XDG_CONFIG_HOME/rovi/rovitab, or\n"
     "~/.config/rovi/rovitab), whichever are there; rovi --version names the\n"
-    "tables a run reads.  man rovi tells more.\n";
+    "tables a run reads.  man rovi tells more.\n",
+};
 
-const char help_text_ja[] =
-    "rovi " ROVI_VERSION " - 日本の祝日・元号・暦注のカレンダー\n"
-    "\n"
-    "使い方: rovi [-13dijksy] [--color=WHEN] [-pDIR] [YEAR] [MONTH]\n"
-    "        rovi [-k | -j] [-pDIR] -q [YYYY-MM-DD]\n"
-    "        rovi [-pDIR] -b [YYYY-MM-DD] [+N | -N]\n"
-    "        rovi [-pDIR] -b FROM..TO\n"
-    "        rovi [-1y] [-pDIR] -e [YEAR] [MONTH]\n"
-    "        rovi -h | --help | --version\n"
-    "\n"
+constexpr HelpWords japanese{
+    "rovi " ROVI_VERSION " - 日本の祝日・元号・暦注のカレンダー\n\n",
+    "使い方: ",
+    "        ",
     "指定した月をその前後の月と並べて表示します。年だけを指定するとその年の\n"
     "全体を、何も指定しないと今日を中心とする三か月を表示します。\n"
-    "\n"
-    "オプション:\n"
-    "  -1             一か月ずつ表示する（狭い端末向け）。年だけの指定では\n"
-    "                 十二か月を縦に並べる\n"
-    "  -3             -1 を付けないときと同じく三か月を並べる（-1 を取り消す）\n"
-    "  -y             今年一年。後に続く YEAR や MONTH が優先する\n"
-    "  -d             プレーン: 色もエスケープシーケンスも出さず、休日を ( )、\n"
-    "                 @mark の日を [ ] で囲む\n"
-    "  --color=WHEN   WHEN は always（既定）、never（-d と同じプレーン）、\n"
-    "                 auto（標準出力が端末のときだけ色を付ける）。\n"
-    "                 --colour=WHEN とも書ける\n"
-    "  -s             月の下に祝日の一覧を出さない\n"
-    "  -i             十月を出雲の呼び名で表示する（神無月ではなく神有月）\n"
-    "  -pDIR          DIR/rovitab だけを読み、他の表は読まない（DIR は小文字\n"
-    "                 にされる）\n"
-    "  -k             月の代わりに一日一行: 六曜、旧暦の日付、日の干支、\n"
-    "                 二十四節気と雑節、その日の祝日。-q と共にはその日の行\n"
-    "  -j             同じ日々を JSON Lines で、一日一オブジェクト、UTF-8 で\n"
-    "                 出す。-q と共にはその日のオブジェクト。-k と -j は後に\n"
-    "                 指定したほうが有効\n"
-    "  -q[DATE]       DATE（YYYY-MM-DD、省略すると今日）の表の項目。休日なら\n"
-    "                 終了ステータス 0、休日でなければ 1、エラーなら 2\n"
-    "  -b[DATE][+N|-N]\n"
-    "                 DATE から N 営業日後の日（-N なら前。DATE を省略すると\n"
-    "                 今日から）。N がないか +0 なら DATE かその翌営業日、-0\n"
-    "                 なら DATE かその前営業日。YYYY-MM-end の DATE はその月の\n"
-    "                 末日（-b2026-05-end-0）\n"
-    "  -bFROM..TO     FROM から TO までの営業日の数（両端を含む）\n"
-    "  -e             表示する月の項目を iCalendar で、UTF-8 で出す\n"
-    "  -h, --help     この説明\n"
-    "  --version      版、読む表、出力の文字コード\n"
+    "\n",
+    "オプション:\n",
     "日付と数は別の引数にしてもよい: -q 2026-05-06、-b 2026-05-07 -1。\n"
     "-q、-b、-e は最後に指定したものが出力を決める。オプション文字はまとめて\n"
     "書ける（-dy、-3d）。--help と --version は単独で（--color は共に可）。\n"
@@ -160,4 +101,139 @@ const char help_text_ja[] =
     "-p か ROVI が DIR を指すと表は DIR/rovitab だけ。そうでなければ\n"
     "./rovitab があればそれだけ。ないときはシステムの表を読み、続けて自分の\n"
     "表（$XDG_CONFIG_HOME/rovi/rovitab か ~/.config/rovi/rovitab）を、ある\n"
-    "ものだけ読む。rovi --version は読む表を示す。詳しくは man rovi。\n";
+    "ものだけ読む。rovi --version は読む表を示す。詳しくは man rovi。\n",
+};
+
+// The letters of the options that take nothing and select nothing, in
+// the order of their bytes: "13dijksy".
+struct Letters {
+    char text[32];
+    size_t length = 0;
+};
+
+Letters flag_letters(bool new_only)
+{
+    Letters l;
+    for (int i = 0; i < option_count; ++i) {
+        const Option& o = options[i];
+        if (o.letter == 0 || o.takes != Takes::nothing || o.mode || o.alone || (new_only && o.of_1989))
+            continue;
+        size_t at = l.length++;
+        for (; at > 0 && l.text[at - 1] > o.letter; --at)
+            l.text[at] = l.text[at - 1];
+        l.text[at] = o.letter;
+    }
+    l.text[l.length] = '\0';
+    return l;
+}
+
+// usage: rovi [-13dijksy] [--color=WHEN] [-pDIR] [YEAR] [MONTH]
+//        rovi [-k | -j] [-pDIR] -q [YYYY-MM-DD]
+//        ...
+//        rovi -h | --help | --version
+void put_synopsis(OutBuf& out, const HelpWords& w)
+{
+    put_text(out, w.usage);
+    put_text(out, "rovi [-");
+    put_text(out, flag_letters(false).text);
+    put_text(out, "]");
+    for (int i = 0; i < option_count; ++i) {
+        const Option& o = options[i];
+        if (!o.mode && (o.takes == Takes::equals || o.takes == Takes::rest)) {
+            put_text(out, " [");
+            put_text(out, o.help[0].shown);
+            put_text(out, "]");
+        }
+    }
+    put_text(out, " [YEAR] [MONTH]\n");
+    for (int i = 0; i < option_count; ++i) {
+        for (const char* line : options[i].synopsis) {
+            if (line[0] == '\0')
+                continue;
+            put_text(out, w.indent);
+            put_text(out, "rovi ");
+            put_text(out, line);
+            put_text(out, "\n");
+        }
+    }
+    put_text(out, w.indent);
+    put_text(out, "rovi");
+    const char* between = " ";
+    for (int i = 0; i < option_count; ++i) {
+        const Option& o = options[i];
+        if (!o.alone)
+            continue;
+        const char letter[] = {'-', o.letter, '\0'};
+        for (const char* spelling : {o.letter != 0 ? letter : "", o.word}) {
+            if (spelling[0] == '\0')
+                continue;
+            put_text(out, between);
+            put_text(out, spelling);
+            between = " | ";
+        }
+    }
+    put_text(out, "\n\n");
+}
+
+// "  -1             one month at a time...", each later line of it under
+// the first: an option too wide for its column stands on a line of its own.
+void put_entry(OutBuf& out, const char* shown, const char* text)
+{
+    constexpr size_t column = 15;
+    static constexpr char indent[] = "                 ";  // 2 + column
+    put_text(out, "  ");
+    put_text(out, shown);
+    const size_t width = std::strlen(shown);
+    if (width < column) {
+        put(out, indent, column - width);
+    } else {
+        put_text(out, "\n");
+        put_text(out, indent);
+    }
+    for (const char* line = text;;) {
+        const char* end = std::strchr(line, '\n');
+        put(out, line, end != nullptr ? static_cast<size_t>(end - line) : std::strlen(line));
+        put_text(out, "\n");
+        if (end == nullptr)
+            break;
+        put_text(out, indent);
+        line = end + 1;
+    }
+}
+
+}  // namespace
+
+void put_usage(ErrorStream& err)
+{
+    // Byte for byte the usage of every version, then what came later.
+    err_put(err,
+            "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n"
+            "        YEAR  = NN | 19NN | hNN | sNN | tNN | mNN\n"
+            "        MONTH = [ 1..12 | jan, feb, ..dec ].\n"
+            "rovi $Revision: 2.7 $ $Date: 89/12/30 20:34:26 $\n"
+            "also rNN -");
+    err_put(err, flag_letters(true).text);
+    for (int i = 0; i < option_count; ++i) {
+        if (options[i].brief[0] != '\0') {
+            err_put(err, " ");
+            err_put(err, options[i].brief);
+        }
+    }
+    err_put(err, "; rovi --help, man rovi\n");
+}
+
+void put_help(OutBuf& out, bool in_japanese)
+{
+    const HelpWords& w = in_japanese ? japanese : english;
+    put_text(out, w.title);
+    put_synopsis(out, w);
+    put_text(out, w.intro);
+    put_text(out, w.options);
+    for (int i = 0; i < option_count; ++i) {
+        for (const HelpEntry& e : options[i].help) {
+            if (e.shown[0] != '\0')
+                put_entry(out, e.shown, in_japanese ? e.ja : e.en);
+        }
+    }
+    put_text(out, w.after);
+}

@@ -13,7 +13,7 @@ bool date_taken(const HolidayTable& table, const HolidayEntry& e)
 {
     for (int i = 0; i < table.count; ++i) {
         const HolidayEntry& held = table.entries[i];
-        if (held.day_off && held.takes_date && held.day == e.day && held.month == e.month && held.year == e.year)
+        if (held.day_off && !held.takes_no_date && held.day == e.day && held.month == e.month && held.year == e.year)
             return true;
     }
     return false;

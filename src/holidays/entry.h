@@ -72,10 +72,7 @@ const char* holiday_entry(Reading& r, Tokens& tokens, const char* t)
     if (more) {
         if (*t != '*' && (year = read_signed_digits(t)) < 1)
             return "bad year";
-        // Counted from 1900, such a year could never be shown: it is the
-        // Western year it reads as.
-        if (year_in_range(year - 1900))
-            year = static_cast<int16_t>(year - 1900);
+        year = year_as_written(year);
         more = tokens.next(t);
     }
     const char* name = t;

@@ -8,11 +8,11 @@
 
 namespace {
 
-// Names in Shift-JIS.  Up to 1948:
-// Every name is kept in 17 bytes, zeros after it, so that it is copied
-// whole without being measured.
+// Names in Shift-JIS, each kept in 17 bytes, zeros after it, so that it is
+// copied whole without being measured.
 using Name = char[name_capacity + 1];
 
+// Up to 1948:
 constexpr Name genshisai = "\x8c\xb3\x8e\x6e\x8d\xd5";                                  // 元始祭
 constexpr Name shinnen_enkai = "\x90\x56\x94\x4e\x89\x83\x89\xef";                      // 新年宴会
 constexpr Name komei_tenno_sai = "\x8d\x46\x96\xbe\x93\x56\x8d\x63\x8d\xd5";            // 孝明天皇祭
@@ -63,9 +63,19 @@ enum class How : uint8_t {
     autumnal_equinox,
 };
 
+// The years a rule held, written as the laws give them.
+struct Years {
+    int16_t first;  // counted from 1900, as every year is
+    int16_t last;
+};
+
+constexpr Years years(int first_western, int last_western)
+{
+    return Years{static_cast<int16_t>(year_of_western(first_western)), static_cast<int16_t>(year_of_western(last_western))};
+}
+
 struct Rule {
-    int16_t first_year;
-    int16_t last_year;
+    Years years;
     int8_t month;
     How how;
     int8_t day;
@@ -84,78 +94,78 @@ struct Rule {
 // years are ordinary days.  The rules of a single year are days off by
 // ordinances or laws of their own.
 constexpr Rule rules[] = {
-    {1949, 2099, 1, How::fixed, 1, ganjitsu},
-    {1901, 1948, 1, How::fixed, 3, genshisai},
-    {1901, 1948, 1, How::fixed, 5, shinnen_enkai},
-    {2000, 2099, 1, How::monday, 2, seijin},  // 8-14
-    {1949, 1999, 1, How::fixed, 15, seijin},
-    {1901, 1912, 1, How::fixed, 30, komei_tenno_sai},
+    {years(1949, 2099), 1, How::fixed, 1, ganjitsu},
+    {years(1901, 1948), 1, How::fixed, 3, genshisai},
+    {years(1901, 1948), 1, How::fixed, 5, shinnen_enkai},
+    {years(2000, 2099), 1, How::monday, 2, seijin},  // 8-14
+    {years(1949, 1999), 1, How::fixed, 15, seijin},
+    {years(1901, 1912), 1, How::fixed, 30, komei_tenno_sai},
 
-    {1901, 1948, 2, How::fixed, 11, kigensetsu},
-    {1967, 2099, 2, How::fixed, 11, kenkoku},
-    {2020, 2099, 2, How::fixed, 23, tenno_tanjobi},
-    {1989, 1989, 2, How::fixed, 24, taiso},  // the Showa emperor's funeral
+    {years(1901, 1948), 2, How::fixed, 11, kigensetsu},
+    {years(1967, 2099), 2, How::fixed, 11, kenkoku},
+    {years(2020, 2099), 2, How::fixed, 23, tenno_tanjobi},
+    {years(1989, 1989), 2, How::fixed, 24, taiso},  // the Showa emperor's funeral
 
-    {1901, 1948, 3, How::vernal_equinox, 0, shunki_koreisai},
-    {1949, 2099, 3, How::vernal_equinox, 0, shunbun},
+    {years(1901, 1948), 3, How::vernal_equinox, 0, shunki_koreisai},
+    {years(1949, 2099), 3, How::vernal_equinox, 0, shunbun},
 
-    {1901, 1948, 4, How::fixed, 3, jimmu_tenno_sai},
-    {1959, 1959, 4, How::fixed, 10, kekkon},  // the crown prince's wedding
-    {1927, 1948, 4, How::fixed, 29, tenchosetsu},
-    {1949, 1988, 4, How::fixed, 29, tenno_tanjobi},
-    {1989, 2006, 4, How::fixed, 29, midori},
-    {2007, 2099, 4, How::fixed, 29, showa},
+    {years(1901, 1948), 4, How::fixed, 3, jimmu_tenno_sai},
+    {years(1959, 1959), 4, How::fixed, 10, kekkon},  // the crown prince's wedding
+    {years(1927, 1948), 4, How::fixed, 29, tenchosetsu},
+    {years(1949, 1988), 4, How::fixed, 29, tenno_tanjobi},
+    {years(1989, 2006), 4, How::fixed, 29, midori},
+    {years(2007, 2099), 4, How::fixed, 29, showa},
 
-    {2019, 2019, 5, How::fixed, 1, sokui},  // the enthronement
-    {1949, 2099, 5, How::fixed, 3, kenpo},
-    {2007, 2099, 5, How::fixed, 4, midori},
-    {1949, 2099, 5, How::fixed, 5, kodomo},
+    {years(2019, 2019), 5, How::fixed, 1, sokui},  // the enthronement
+    {years(1949, 2099), 5, How::fixed, 3, kenpo},
+    {years(2007, 2099), 5, How::fixed, 4, midori},
+    {years(1949, 2099), 5, How::fixed, 5, kodomo},
 
-    {1993, 1993, 6, How::fixed, 9, kekkon},  // the crown prince's wedding
+    {years(1993, 1993), 6, How::fixed, 9, kekkon},  // the crown prince's wedding
 
-    {2003, 2019, 7, How::monday, 3, umi},  // 15-21
-    {2022, 2099, 7, How::monday, 3, umi},
-    {1996, 2002, 7, How::fixed, 20, umi},
-    {2021, 2021, 7, How::fixed, 22, umi},
-    {2021, 2021, 7, How::fixed, 23, sports},
-    {2020, 2020, 7, How::fixed, 23, umi},
-    {2020, 2020, 7, How::fixed, 24, sports},
-    {1913, 1926, 7, How::fixed, 30, meiji_tenno_sai},
+    {years(2003, 2019), 7, How::monday, 3, umi},  // 15-21
+    {years(2022, 2099), 7, How::monday, 3, umi},
+    {years(1996, 2002), 7, How::fixed, 20, umi},
+    {years(2021, 2021), 7, How::fixed, 22, umi},
+    {years(2021, 2021), 7, How::fixed, 23, sports},
+    {years(2020, 2020), 7, How::fixed, 23, umi},
+    {years(2020, 2020), 7, How::fixed, 24, sports},
+    {years(1913, 1926), 7, How::fixed, 30, meiji_tenno_sai},
 
-    {2021, 2021, 8, How::fixed, 8, yama},
-    {2020, 2020, 8, How::fixed, 10, yama},
-    {2016, 2019, 8, How::fixed, 11, yama},
-    {2022, 2099, 8, How::fixed, 11, yama},
-    {1913, 1926, 8, How::fixed, 31, tenchosetsu},
+    {years(2021, 2021), 8, How::fixed, 8, yama},
+    {years(2020, 2020), 8, How::fixed, 10, yama},
+    {years(2016, 2019), 8, How::fixed, 11, yama},
+    {years(2022, 2099), 8, How::fixed, 11, yama},
+    {years(1913, 1926), 8, How::fixed, 31, tenchosetsu},
 
-    {1966, 2002, 9, How::fixed, 15, keiro},
-    {2003, 2099, 9, How::monday, 3, keiro},  // 15-21
-    {1901, 1947, 9, How::autumnal_equinox, 0, shuki_koreisai},
-    {1948, 2099, 9, How::autumnal_equinox, 0, shubun},
+    {years(1966, 2002), 9, How::fixed, 15, keiro},
+    {years(2003, 2099), 9, How::monday, 3, keiro},  // 15-21
+    {years(1901, 1947), 9, How::autumnal_equinox, 0, shuki_koreisai},
+    {years(1948, 2099), 9, How::autumnal_equinox, 0, shubun},
 
-    {1929, 1929, 10, How::fixed, 2, senkyo},  // the transfer of the Ise inner shrine
-    {2000, 2019, 10, How::monday, 2, taiiku},  // 8-14
-    {2022, 2099, 10, How::monday, 2, sports},
-    {1966, 1999, 10, How::fixed, 10, taiiku},
-    {1901, 1947, 10, How::fixed, 17, kannamesai},
-    {2019, 2019, 10, How::fixed, 22, sokuirei},  // the enthronement ceremony
-    {1913, 1926, 10, How::fixed, 31, tenchosetsu_shukujitsu},
+    {years(1929, 1929), 10, How::fixed, 2, senkyo},  // the transfer of the Ise inner shrine
+    {years(2000, 2019), 10, How::monday, 2, taiiku},  // 8-14
+    {years(2022, 2099), 10, How::monday, 2, sports},
+    {years(1966, 1999), 10, How::fixed, 10, taiiku},
+    {years(1901, 1947), 10, How::fixed, 17, kannamesai},
+    {years(2019, 2019), 10, How::fixed, 22, sokuirei},  // the enthronement ceremony
+    {years(1913, 1926), 10, How::fixed, 31, tenchosetsu_shukujitsu},
 
-    {1901, 1911, 11, How::fixed, 3, tenchosetsu},
-    {1927, 1947, 11, How::fixed, 3, meijisetsu},
-    {1948, 2099, 11, How::fixed, 3, bunka},
-    {1915, 1915, 11, How::fixed, 10, sokui_no_rei},  // the Taisho enthronement
-    {1928, 1928, 11, How::fixed, 10, sokui_no_rei},  // the Showa enthronement
-    {1990, 1990, 11, How::fixed, 12, sokuirei},      // the Heisei enthronement
-    {1915, 1915, 11, How::fixed, 14, daijosai},
-    {1928, 1928, 11, How::fixed, 14, daijosai},
-    {1915, 1915, 11, How::fixed, 16, daikyo},
-    {1928, 1928, 11, How::fixed, 16, daikyo},
-    {1901, 1947, 11, How::fixed, 23, niinamesai},
-    {1948, 2099, 11, How::fixed, 23, kinro},
+    {years(1901, 1911), 11, How::fixed, 3, tenchosetsu},
+    {years(1927, 1947), 11, How::fixed, 3, meijisetsu},
+    {years(1948, 2099), 11, How::fixed, 3, bunka},
+    {years(1915, 1915), 11, How::fixed, 10, sokui_no_rei},  // the Taisho enthronement
+    {years(1928, 1928), 11, How::fixed, 10, sokui_no_rei},  // the Showa enthronement
+    {years(1990, 1990), 11, How::fixed, 12, sokuirei},      // the Heisei enthronement
+    {years(1915, 1915), 11, How::fixed, 14, daijosai},
+    {years(1928, 1928), 11, How::fixed, 14, daijosai},
+    {years(1915, 1915), 11, How::fixed, 16, daikyo},
+    {years(1928, 1928), 11, How::fixed, 16, daikyo},
+    {years(1901, 1947), 11, How::fixed, 23, niinamesai},
+    {years(1948, 2099), 11, How::fixed, 23, kinro},
 
-    {1989, 2018, 12, How::fixed, 23, tenno_tanjobi},
-    {1927, 1947, 12, How::fixed, 25, taisho_tenno_sai},
+    {years(1989, 2018), 12, How::fixed, 23, tenno_tanjobi},
+    {years(1927, 1947), 12, How::fixed, 25, taisho_tenno_sai},
 };
 
 // Where each month's rules begin in `rules`, month 13 standing for the end:
@@ -192,17 +202,17 @@ static_assert(rules_in_month_order());
 constexpr int key(int month, int day) { return month * 32 + day; }
 
 // First dates of the substitute and citizens' rules.
-constexpr int substitute_from_year = 1973;
+constexpr int substitute_from_year = year_of_western(1973);
 constexpr int substitute_from_key = key(4, 12);
-constexpr int citizens_from_year = 1985;
+constexpr int citizens_from_year = year_of_western(1985);
 constexpr int citizens_from_key = key(12, 27);
 // From this year a substitute day passes over any holidays that follow the
 // Sunday, and a citizens' holiday no longer yields to a Sunday.
-constexpr int current_rules_year = 2007;
+constexpr int current_rules_year = year_of_western(2007);
 
-bool on_or_after(int full_year, const DayOff& d, int from_year, int from_key)
+bool on_or_after(int y, const DayOff& d, int from_year, int from_key)
 {
-    return full_year > from_year || (full_year == from_year && key(d.month, d.day) >= from_key);
+    return y > from_year || (y == from_year && key(d.month, d.day) >= from_key);
 }
 
 int nth_monday(int y, int month, int n)
@@ -211,15 +221,15 @@ int nth_monday(int y, int month, int n)
     return first + 7 * (n - 1);
 }
 
-int day_of(const Rule& r, int full_year)
+int day_of(const Rule& r, int y)
 {
     switch (r.how) {
     case How::monday:
-        return nth_monday(full_year - 1900, r.month, r.day);
+        return nth_monday(y, r.month, r.day);
     case How::vernal_equinox:
-        return vernal_equinox_day(full_year);
+        return vernal_equinox_day(y);
     case How::autumnal_equinox:
-        return autumnal_equinox_day(full_year);
+        return autumnal_equinox_day(y);
     case How::fixed:
         break;
     }
@@ -245,16 +255,16 @@ DayOff day_after(int y, const DayOff& d, const char* name)
     return DayOff{static_cast<int8_t>(next.month), static_cast<int8_t>(next.day), name};
 }
 
-bool gives_substitute(int full_year, int y, const DayOff& holiday)
+bool gives_substitute(int y, const DayOff& holiday)
 {
-    return on_or_after(full_year, holiday, substitute_from_year, substitute_from_key) &&
+    return on_or_after(y, holiday, substitute_from_year, substitute_from_key) &&
            weekday(y, holiday.month, holiday.day) == 0;
 }
 
-bool is_citizens_holiday(int full_year, int y, const DayOff& d)
+bool is_citizens_holiday(int y, const DayOff& d)
 {
-    return on_or_after(full_year, d, citizens_from_year, citizens_from_key) &&
-           (full_year >= current_rules_year || weekday(y, d.month, d.day) != 0);
+    return on_or_after(y, d, citizens_from_year, citizens_from_key) &&
+           (y >= current_rules_year || weekday(y, d.month, d.day) != 0);
 }
 
 // The equinox day is floor(C + 0.242194 (Y - 1980) - floor((Y - 1980) / 4)),
@@ -263,17 +273,16 @@ bool is_citizens_holiday(int full_year, int y, const DayOff& d)
 // same number, and before 1949 the form gives the published days.  Worked in
 // millionths of a day; the sum before the correction is positive over
 // 1901-2099, so its truncation is its floor.
-int equinox_day(int full_year, int c_before_1980, int c_from_1980)
+int equinox_day(int y, int c_before_1980, int c_from_1980)
 {
-    const int n = full_year - 1980;
+    const int n = y - year_of_western(1980);
     const int quarters = n >= 0 ? n / 4 : (n - 3) / 4;  // floor(n / 4)
     return ((n < 0 ? c_before_1980 : c_from_1980) + 242'194 * n) / 1'000'000 - quarters;
 }
 
 // What the walk over one year's holidays carries from one to the next.
 struct Walk {
-    int full_year;
-    int y;  // years since 1900, for the day arithmetic
+    int y;
     DayOff (&out)[max_days_off];
     int first_month;  // the days off kept: those of these months
     int last_month;
@@ -298,13 +307,13 @@ void append(Walk& w, const DayOff& d)
 void close_gap(Walk& w, int gap)
 {
     if (gap == 1) {
-        w.owed = w.owed && w.full_year >= current_rules_year;
+        w.owed = w.owed && w.y >= current_rules_year;
     } else if (w.owed) {
         append(w, day_after(w.y, w.last, furikae));
         w.owed = false;
     } else if (gap == 2) {
         const DayOff d = day_after(w.y, w.last, kokumin);
-        if (is_citizens_holiday(w.full_year, w.y, d))
+        if (is_citizens_holiday(w.y, d))
             append(w, d);
     }
 }
@@ -315,7 +324,7 @@ void arrive(Walk& w, const DayOff& holiday, bool first)
         close_gap(w, short_gap(w.y, w.last, holiday));
     append(w, holiday);
     w.last = holiday;
-    w.owed = w.owed || gives_substitute(w.full_year, w.y, holiday);
+    w.owed = w.owed || gives_substitute(w.y, holiday);
 }
 
 // The walk over the rules of months `from` to `to` (1-12) of a year,
@@ -324,13 +333,12 @@ int walk_rules(int year, int from, int to, int first_month, int last_month, DayO
 {
     if (!year_in_range(year))
         return 0;
-    const int full_year = 1900 + year;
-    Walk w{full_year, year, out, first_month, last_month, 0, DayOff{}, false};
+    Walk w{year, out, first_month, last_month, 0, DayOff{}, false};
     bool any = false;
     for (size_t i = rule_months.first_of[from]; i < rule_months.first_of[to + 1]; ++i) {
         const Rule& r = rules[i];
-        if (full_year >= r.first_year && full_year <= r.last_year) {
-            arrive(w, DayOff{r.month, static_cast<int8_t>(day_of(r, full_year)), r.name}, !any);
+        if (year >= r.years.first && year <= r.years.last) {
+            arrive(w, DayOff{r.month, static_cast<int8_t>(day_of(r, year)), r.name}, !any);
             any = true;
         }
     }
@@ -341,9 +349,9 @@ int walk_rules(int year, int from, int to, int first_month, int last_month, DayO
 
 }  // namespace
 
-int vernal_equinox_day(int full_year) { return equinox_day(full_year, 20'835'700, 20'843'100); }
+int vernal_equinox_day(int year) { return equinox_day(year, 20'835'700, 20'843'100); }
 
-int autumnal_equinox_day(int full_year) { return equinox_day(full_year, 23'258'800, 23'248'800); }
+int autumnal_equinox_day(int year) { return equinox_day(year, 23'258'800, 23'248'800); }
 
 int japan_days_off(int year, DayOff (&out)[max_days_off]) { return walk_rules(year, 1, 12, 1, 12, out); }
 

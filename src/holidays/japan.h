@@ -37,10 +37,10 @@ int japan_days_off(int year, DayOff (&out)[max_days_off]);
 int japan_days_off_in(int year, int first_month, int last_month, DayOff (&out)[max_days_off]);
 
 // Day of March of the vernal equinox day and of September of the autumnal
-// one: as published up to 1948, by the usual prediction formulas after;
-// valid for 1901-2099.
-int vernal_equinox_day(int full_year);
-int autumnal_equinox_day(int full_year);
+// one in a year (counted from 1900): as published up to 1948, by the usual
+// prediction formulas after; valid for 1901-2099.
+int vernal_equinox_day(int year);
+int autumnal_equinox_day(int year);
 
 // The days offices close at the turn of the year, each every year: a
 // list of days of two months, December's before January's.

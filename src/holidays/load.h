@@ -19,8 +19,8 @@ constexpr size_t table_byte_limit = 16 * 1024 * 1024;
 // the caller owns it and it stays off the stack; only the part a table
 // fills is ever touched.
 struct TableMemory {
-    char bytes[2][table_byte_limit + text_padding];
-    char converted[2][table_byte_limit + text_padding];
+    char bytes[2][table_byte_limit + text_padding] = {};
+    char converted[2][table_byte_limit + text_padding] = {};
 };
 
 // How reading the tables went: `ok` when every table was read whole or

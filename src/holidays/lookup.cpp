@@ -40,7 +40,7 @@ constexpr bool is_absent(int error) { return error == ENOENT || error == ENOTDIR
 
 Opened failed(int error)
 {
-    return is_absent(error) ? Opened{Opened::What::none, -1, error} : Opened{Opened::What::unreadable, -1, error};
+    return is_absent(error) ? Opened{Opened::What::none, 0, error} : Opened{Opened::What::unreadable, 0, error};
 }
 
 // The same file as `seen`: still a regular file, on the same device and
@@ -68,6 +68,7 @@ bool try_place(const char* path, TableDiagnostics& d, TableLookup& lookup)
     if (opened.what != Opened::What::table)
         return false;
     next.fd = opened.fd;
+    next.open = true;
     ++lookup.count;
     return true;
 }
@@ -153,7 +154,7 @@ void find_tables(const TablePlaces& places, TableDiagnostics& d, TableLookup& lo
         if (table_path(places.dir, path, table_path_capacity))
             try_place(path, d, lookup);
         else
-            lookup.named_place = Opened{Opened::What::none, -1, ENAMETOOLONG};
+            lookup.named_place = Opened{Opened::What::none, 0, ENAMETOOLONG};
         return;
     }
     if (table_path(TableDir{}, path, table_path_capacity) && try_place(path, d, lookup))
@@ -170,7 +171,7 @@ void find_tables(const TablePlaces& places, TableDiagnostics& d, TableLookup& lo
 
 void close_table(FoundTable& found)
 {
-    if (found.fd >= 0)
+    if (found.open)
         ::close(found.fd);
-    found.fd = -1;
+    found.open = false;
 }

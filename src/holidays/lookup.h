@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstddef>
 
-#include "holidays/reader.h"
+#include "holidays/diagnostics.h"
 
 // A table directory as given: from -p it is lower-cased with the rest of
 // its argument, from ROVI it is taken as it is.
@@ -42,8 +42,8 @@ bool table_path(const TableDir& dir, char* path, size_t capacity);
 // too long...) or none (0: there is something, but no regular file); or a
 // table that exists but cannot be opened, for the reason `error`.
 struct Opened {
-    enum class What { table, none, unreadable } what = What::none;
-    int fd = -1;
+    enum class What { none, table, unreadable } what = What::none;
+    int fd = 0;
     int error = 0;
 };
 
@@ -61,8 +61,9 @@ void report_unreadable_table(TableDiagnostics& d, const char* path, int error);
 void report_absent_table(TableDiagnostics& d, const char* path, const Opened& opened);
 
 struct FoundTable {
-    char path[table_path_capacity];
-    int fd = -1;
+    char path[table_path_capacity] = {};
+    int fd = 0;
+    bool open = false;  // fd is open on the table
 };
 
 // The run's tables as the lookup finds them: the one that -p, ROVI or

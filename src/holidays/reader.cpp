@@ -43,43 +43,49 @@ struct TextTokens {
     size_t length() const { return last; }
 };
 
+// A directive line as its handler sees it: the line lower-cased and as
+// written, the keyword, and what follows the keyword in the lower-cased line.
+struct DirectiveLine {
+    const char* lowered;
+    const char* original;
+    const char* keyword;
+    size_t keyword_length;
+    const char* rest;
+    long long line;
+};
+
+void report(Reading& r, const DirectiveLine& d, const char* message)
+{
+    report_table_error(r.in.diagnostics, d.line, message);
+}
+
 // @era YEAR MONTH NAME: the name is read from the line as written, since
 // folding would alter the second byte of some Shift-JIS characters.
-void era_directive(Reading& r, const char* lowered, const char* original, const char* rest, long long line)
+void era_directive(Reading& r, const DirectiveLine& d)
 {
-    const char* p = rest;
+    const char* p = d.rest;
     size_t n = next_token(p);
-    int year = n ? read_number(p) : 0;
-    if (year_in_range(year - 1900))  // a Western year, as in an entry line
-        year -= 1900;
+    const int year = n ? year_as_written(read_number(p)) : 0;
     p += n;
     n = n ? next_token(p) : 0;
     const int month = n ? read_number(p) : 0;
     p += n;
     n = n ? next_token(p) : 0;
-    const char* name = original + (p - lowered);
+    const char* name = d.original + (p - d.lowered);
     if (n == 0 || month < 1 || month > 12 || !add_era(r.out.eras, year, month, name, static_cast<int>(n)))
-        report_table_error(r.in.diagnostics, line, "bad @era");
+        report(r, d, "bad @era");
 }
 
 // @japan: every day off in Japan in the months on display, each an entry
 // for its own date of kind "n" in the holiday colour in force, admitted in
-// date order as the lines of the expanded table would be.  Japan's days are
-// added once whichever table asks, so that a table of the user's own that
-// begins as the system's does adds nothing twice.
-void japan_directive(Reading& r, const char* rest, long long line)
+// date order as the lines of the expanded table would be.
+void japan_directive(Reading& r, const DirectiveLine&)
 {
-    if (next_token(rest) != 0) {
-        report_table_error(r.in.diagnostics, line, "bad @japan");
-        return;
-    }
-    if (r.out.japan_added)
-        return;
-    r.out.japan_added = true;
     const TableWindow& window = r.in.window;
-    HolidayEntry e;
+    HolidayEntry e{};
     e.colour = r.out.colours.holiday;
     e.kind = 'n';
+    e.day_off = true;
     const MonthWindow& months = window.months;
     for (int year = months.first_year; year <= months.last_year; ++year) {
         DayOff days[max_days_off];
@@ -99,25 +105,18 @@ void japan_directive(Reading& r, const char* rest, long long line)
 
 // @bank and @gov: the days banks, or government offices, close at the turn
 // of the year, every year of the window, in the holiday colour in force.
-// Each is added once whichever table asks, as Japan's days are.  They are
-// never moved (kind "n"), and take no date: an entry of kind s or a on one
-// of them stays, as it would on a day that is no day off, so that the
-// user's own days stand where they would without them.
-void year_end_directive(Reading& r, const YearEndDays& days, bool& added, const char* rest, long long line,
-                        const char* bad)
+// They are never moved (kind "n"), and take no date: an entry of kind s or
+// a on one of them stays, as it would on a day that is no day off, so that
+// the user's own days stand where they would without them.
+void add_year_end_days(Reading& r, const YearEndDays& days)
 {
-    if (next_token(rest) != 0) {
-        report_table_error(r.in.diagnostics, line, bad);
-        return;
-    }
-    if (added)
-        return;
-    added = true;
-    HolidayEntry e;
+    HolidayEntry e{};
     e.colour = r.out.colours.holiday;
     e.kind = 'n';
-    e.takes_date = false;
+    e.day_off = true;
+    e.takes_no_date = true;
     for (int i = 0; i < days.count; ++i) {
+        e.year = every_year;
         e.month = days.days[i].month;
         e.day = days.days[i].day;
         std::memcpy(e.name, days.days[i].name, sizeof e.name);
@@ -125,45 +124,97 @@ void year_end_directive(Reading& r, const YearEndDays& days, bool& added, const 
     }
 }
 
-// @mark and @off: whether the entries after them are marked days or days
-// off.  Like @japan they take no value.
-void marking_directive(Reading& r, bool marking, const char* rest, long long line)
+void bank_directive(Reading& r, const DirectiveLine&) { add_year_end_days(r, bank_days); }
+void government_directive(Reading& r, const DirectiveLine&) { add_year_end_days(r, government_days); }
+
+// @mark and @off: whether the entries after them are marked days or days off.
+void mark_directive(Reading& r, const DirectiveLine&) { r.marking = true; }
+void off_directive(Reading& r, const DirectiveLine&) { r.marking = false; }
+
+// A colour directive's value, 1-7; 0 after reporting "bad @colour".
+int16_t colour_value(Reading& r, const DirectiveLine& d)
 {
-    if (next_token(rest) != 0) {
-        report_table_error(r.in.diagnostics, line, marking ? "bad @mark" : "bad @off");
-        return;
-    }
-    r.marking = marking;
+    const char* p = d.rest;
+    const size_t length = next_token(p);
+    const int16_t value = length ? read_number(p) : 0;
+    if (value >= 1 && value <= 7)
+        return value;
+    report(r, d, "bad @colour");
+    return 0;
 }
 
-void colour_directive(Reading& r, const char* keyword, size_t keyword_length, const char* rest, long long line)
+// Saturdays are told apart from Sundays and holidays by colour alone.
+void sunday_directive(Reading& r, const DirectiveLine& d)
 {
-    const size_t value_length = next_token(rest);
-    const int16_t value = value_length ? read_number(rest) : 0;
-    if (value < 1 || value > 7) {
-        report_table_error(r.in.diagnostics, line, "bad @colour");
-        return;
-    }
-    // Only the first three letters of the keyword count.
-    auto names = [keyword, keyword_length](const char* word) { return keyword_length >= 3 && std::memcmp(keyword, word, 3) == 0; };
     ColourSettings& c = r.out.colours;
-    // Saturdays are told apart from Sundays and holidays by colour alone.
-    if (names("sun")) {
+    if (const int16_t value = colour_value(r, d)) {
         if (value == c.saturday)
-            report_table_error(r.in.diagnostics, line, "@sun must not be same as @sat");
+            report(r, d, "@sun must not be same as @sat");
         else
             c.sunday = value;
-    } else if (names("hol")) {
+    }
+}
+
+void holiday_directive(Reading& r, const DirectiveLine& d)
+{
+    ColourSettings& c = r.out.colours;
+    if (const int16_t value = colour_value(r, d)) {
         if (value == c.saturday)
-            report_table_error(r.in.diagnostics, line, "@hol must not be same as @sat");
+            report(r, d, "@hol must not be same as @sat");
         else
             c.holiday = value;
-    } else if (names("sat")) {
+    }
+}
+
+void saturday_directive(Reading& r, const DirectiveLine& d)
+{
+    ColourSettings& c = r.out.colours;
+    if (const int16_t value = colour_value(r, d)) {
         if (value == c.sunday || value == c.holiday)
-            report_table_error(r.in.diagnostics, line, "@sat must not be same as @sun or @hol");
+            report(r, d, "@sat must not be same as @sun or @hol");
         else
             c.saturday = value;
     }
+}
+
+// A keyword no row names is taken as a colour directive of no effect: its
+// value must still be a colour.
+void unknown_directive(Reading& r, const DirectiveLine& d) { colour_value(r, d); }
+
+// Its texts are kept in the row rather than pointed to, which would cost a
+// relocation each at every start of a position-independent rovi.
+struct Directive {
+    char name[8];
+    // How many letters of the keyword count: its first `letters` are the
+    // name's (and it has at least as many); 0 when the whole keyword must be.
+    uint8_t letters;
+    // Whether it takes a value; one that does not is a bad line (`bad`) when
+    // anything follows it.
+    bool takes_value;
+    // It acts once a run, whichever table asks, so that a table of the
+    // user's own that begins as the system's does adds nothing twice.
+    bool once;
+    void (*act)(Reading& r, const DirectiveLine& d);
+    char bad[12];
+};
+
+constexpr Directive directives[] = {
+    {"sun", 3, true, false, sunday_directive, ""},
+    {"hol", 3, true, false, holiday_directive, ""},
+    {"sat", 3, true, false, saturday_directive, ""},
+    {"era", 0, true, false, era_directive, ""},
+    {"japan", 0, false, true, japan_directive, "bad @japan"},
+    {"bank", 0, false, true, bank_directive, "bad @bank"},
+    {"gov", 0, false, true, government_directive, "bad @gov"},
+    {"mark", 0, false, false, mark_directive, "bad @mark"},
+    {"off", 0, false, false, off_directive, "bad @off"},
+};
+static_assert(sizeof directives / sizeof directives[0] <= 8 * sizeof(Holidays::acted_once));
+
+bool names(const Directive& row, const char* keyword, size_t length)
+{
+    const size_t n = row.letters != 0 ? row.letters : std::strlen(row.name);
+    return (row.letters != 0 ? length >= n : length == n) && std::memcmp(keyword, row.name, n) == 0;
 }
 
 // `text` is the line's text, cut at its end; `at` its "@".  The directive is
@@ -176,24 +227,26 @@ void directive(Reading& r, const char* text, size_t length, const char* at, long
 
     const char* p = lowered + (at - text);
     const size_t token = next_token(p);
-    const char* keyword = p + 1;
-    const size_t keyword_length = token - 1;
-    p += token;
-    auto is = [keyword, keyword_length](const char* word) {
-        return keyword_length == std::strlen(word) && std::memcmp(keyword, word, keyword_length) == 0;
-    };
-    if (is("era"))
-        era_directive(r, lowered, text, p, line);
-    else if (is("japan"))
-        japan_directive(r, p, line);
-    else if (is("bank"))
-        year_end_directive(r, bank_days, r.out.bank_added, p, line, "bad @bank");
-    else if (is("gov"))
-        year_end_directive(r, government_days, r.out.government_added, p, line, "bad @gov");
-    else if (is("mark") || is("off"))
-        marking_directive(r, is("mark"), p, line);
-    else
-        colour_directive(r, keyword, keyword_length, p, line);
+    const DirectiveLine d{lowered, text, p + 1, token - 1, p + token, line};
+    for (size_t i = 0; i < sizeof directives / sizeof directives[0]; ++i) {
+        const Directive& row = directives[i];
+        if (!names(row, d.keyword, d.keyword_length))
+            continue;
+        const char* rest = d.rest;
+        if (!row.takes_value && next_token(rest) != 0) {
+            report(r, d, row.bad);
+            return;
+        }
+        if (row.once) {
+            const auto bit = static_cast<decltype(Holidays::acted_once)>(1u << i);
+            if ((r.out.acted_once & bit) != 0)
+                return;
+            r.out.acted_once |= bit;
+        }
+        row.act(r, d);
+        return;
+    }
+    unknown_directive(r, d);
 }
 
 const char* holiday_entry_line(Reading& r, const char* first)
@@ -226,67 +279,17 @@ void handle_piece(Reading& r, char* piece, long long line)
 
 }  // namespace
 
-void report_table_note(TableDiagnostics& d, long long line, const char* message)
-{
-    if (d.muted)
-        return;
-    char text[96];
-    const int n = std::snprintf(text, sizeof text, "rovitab, line %lld : %s.\n", line, message);
-    if (n > 0)
-        err_put(d.err, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
-}
-
-void report_table_error(TableDiagnostics& d, long long line, const char* message)
-{
-    if (d.muted)
-        return;
-    if (d.shown >= diagnostics_shown_max) {
-        ++d.unshown;
-        return;
-    }
-    ++d.shown;
-    report_table_note(d, line, message);
-}
-
-void report_unshown_lines(TableDiagnostics& d)
-{
-    if (d.unshown == 0)
-        return;
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, "rovitab: %lld more bad line%s not shown.\n", d.unshown,
-                                d.unshown == 1 ? "" : "s");
-    if (n > 0)
-        err_put(d.err, text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
-    d.unshown = 0;
-}
-
-void report_left_out(TableDiagnostics& d, int shown)
-{
-    char text[96];
-    const int n = std::snprintf(text, sizeof text,
-                                "rovitab: more than %d holidays in the months shown; the rest are left out.\n", shown);
-    err_put(d.err, text, static_cast<size_t>(n));
-}
-
-void report_left_out(TableDiagnostics& d, const HolidayTable& table)
-{
-    if (table.left_out > 0)
-        report_left_out(d, HolidayTable::capacity);
-}
-
 void begin_holidays(Holidays& out)
 {
     out.table.count = 0;
     out.table.left_out = 0;
     out.table.conventions = 0;
-    out.colours = ColourSettings{};
+    out.colours = default_colours;
     out.eras = builtin_eras();
-    out.japan_added = false;
-    out.bank_added = false;
-    out.government_added = false;
+    out.acted_once = 0;
 }
 
-void begin_table(Holidays& out) { out.colours = ColourSettings{}; }
+void begin_table(Holidays& out) { out.colours = default_colours; }
 
 long long read_table(const TableInput& in, const TableText& text, Holidays& out)
 {

@@ -16,18 +16,21 @@ constexpr int name_capacity = 16;  // bytes of Shift-JIS text
 // The kinds of a marked day that move it to a business day.
 constexpr bool is_business_convention(char kind) { return kind == 'p' || kind == 'f' || kind == 'm'; }
 
+// Every member of what a run's buffers hold is zero unless set, so that a
+// run works the same whether its buffers were constructed or are the zero
+// bytes the loader maps: whoever makes an entry sets what it means.
 struct HolidayEntry {
-    int16_t year = every_year;  // years since 1900
-    int16_t month = 1;
-    int16_t day = 1;
-    int16_t colour = 1;  // 1-7
+    int16_t year = 0;  // years since 1900
+    int16_t month = 0;
+    int16_t day = 0;
+    int16_t colour = 0;  // 1-7
     char name[name_capacity + 1] = {};
     // What to do on a Sunday or a taken date: s(hift), n(one), a(bandon); or
     // for a marked day, what to do on a day that is no business day:
     // p(receding), f(ollowing), m(odified following).
-    char kind = 's';
-    bool day_off = true;     // false for a marked day (after @mark): shown, but no day off
-    bool takes_date = true;  // a day off on its date moves or drops the entries after it
+    char kind = 0;
+    bool day_off = false;        // false for a marked day (after @mark): shown, but no day off
+    bool takes_no_date = false;  // a day off that moves or drops no entry after it (@bank, @gov)
 };
 
 // Every entry of the months a run reads, in the order of admission, up to
@@ -47,10 +50,13 @@ constexpr int calendar_entries = 100;
 // ANSI colour numbers: 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan,
 // 7 white; 0 means no colour.
 struct ColourSettings {
-    int16_t sunday = 1;
-    int16_t holiday = 1;
-    int16_t saturday = 4;
+    int16_t sunday = 0;
+    int16_t holiday = 0;
+    int16_t saturday = 0;
 };
+
+// What every table starts from.
+constexpr ColourSettings default_colours{1, 1, 4};
 
 // The window with its key range, worked out once for a whole table.
 struct TableWindow {
@@ -91,9 +97,7 @@ bool holds_day_off(const HolidayTable& table, int year, int month, int day);
 struct Holidays {
     HolidayTable table;
     ColourSettings colours;
-    EraTable eras = builtin_eras();
-    // @japan, @bank and @gov each add their days once, whichever table asks.
-    bool japan_added = false;
-    bool bank_added = false;
-    bool government_added = false;
+    EraTable eras;
+    // A bit for each directive that acts once a run and has (holidays/reader.cpp).
+    uint16_t acted_once = 0;
 };

@@ -40,24 +40,18 @@ struct Words {
     Word old_calendar, leap, month_word, day_word;
 };
 
-constexpr Word word_of(Charset charset, const char* sjis)
+constexpr Word word_of(const Charset& charset, const char* sjis)
 {
     Word w{};
     size_t size = 0;
     while (sjis[size] != '\0')
         ++size;
-    if (charset == Charset::utf8) {
-        w.size = static_cast<uint8_t>(fixed_sjis_to_utf8(sjis, size, w.text));
-    } else {
-        for (size_t i = 0; i < size; ++i)
-            w.text[i] = sjis[i];
-        w.size = static_cast<uint8_t>(size);
-    }
+    w.size = static_cast<uint8_t>(charset.fixed_from_sjis(sjis, size, w.text));
     w.columns = static_cast<uint8_t>(size);
     return w;
 }
 
-constexpr Words words_of(Charset charset)
+constexpr Words words_of(const Charset& charset)
 {
     Words w{};
     for (int i = 0; i < 7; ++i)
@@ -75,13 +69,21 @@ constexpr Words words_of(Charset charset)
     return w;
 }
 
-// The words in Shift-JIS, and in UTF-8 as the compiler converts them, so
-// that a day list written in UTF-8 costs what one in Shift-JIS does
+// The words in every output character set, as the compiler converts them,
+// so that a day list written in UTF-8 costs what one in Shift-JIS does
 // rather than a conversion of every line.
-constexpr Words sjis_words = words_of(Charset::shift_jis);
-constexpr Words utf8_words = words_of(Charset::utf8);
+struct AllWords {
+    Words in[charset_count];
+};
 
-const Words& words_in(Charset charset) { return charset == Charset::utf8 ? utf8_words : sjis_words; }
+constexpr AllWords all_words = [] {
+    AllWords a{};
+    for (int i = 0; i < charset_count; ++i)
+        a.in[i] = words_of(*charsets[i]);
+    return a;
+}();
+
+const Words& words_in(const Charset& charset) { return all_words.in[charset.index]; }
 
 // A word is copied whole, its zeros past `size` scratch that the line's
 // room takes.
@@ -151,7 +153,8 @@ char* put_old_date(char* p, const Words& w, const Koyomi& k)
 }
 
 // The fixed part of a day's line, up to its named days.
-char* put_almanac(char* p, const Display& d, const Words& w, const MonthPrefix& month, int day, const Cell& c,
+// Inlined into its one caller, where it runs once a day of the list.
+[[gnu::always_inline]] inline char* put_almanac(char* p, const Display& d, const Words& w, const MonthPrefix& month, int day, const Cell& c,
                   int weekday, const Koyomi& k)
 {
     p = put_day_date(p, month, day);
@@ -175,14 +178,14 @@ char* put_almanac(char* p, const Display& d, const Words& w, const MonthPrefix& 
 // A name from the table, each byte that is no part of a Shift-JIS
 // character shown as "?" (copy_shown), in the output character set, where
 // each of its bytes takes at most three.
-char* put_name(char* p, Charset charset, const char* name, size_t length)
+char* put_name(char* p, const Charset& charset, const char* name, size_t length)
 {
-    if (charset != Charset::utf8)
+    if (charset.from_sjis == nullptr)
         return copy_shown(p, name, length);
     char shown[name_capacity];
     const char* from = shown;
     size_t left = static_cast<size_t>(copy_shown(shown, name, length) - shown);
-    return p + sjis_to_utf8(from, left, p, 3 * name_capacity + 4);
+    return p + charset.from_sjis(from, left, p, 3 * name_capacity + 4);
 }
 
 // The entries of a month with a day of it, by day and, within a day, in
@@ -215,7 +218,7 @@ void gather(const HolidayTable& table, YearMonth month, int length, MonthEntries
 
 // The lines of `first` to `last` (days of `layout`'s month), each with the
 // names of the entries on it.
-void put_days(OutBuf& out, const Display& d, const Words& w, Charset charset, const HolidayTable& table,
+void put_days(OutBuf& out, const Display& d, const Words& w, const Charset& charset, const HolidayTable& table,
               const MonthLayout& layout, const Koyomi (&days)[31], int first, int last)
 {
     const int first_weekday = weekday(layout.month.year, layout.month.month, 1);
@@ -241,7 +244,7 @@ void put_days(OutBuf& out, const Display& d, const Words& w, Charset charset, co
     }
 }
 
-void put_month(OutBuf& out, const Display& d, const Words& w, Charset charset, const Holidays& holidays,
+void put_month(OutBuf& out, const Display& d, const Words& w, const Charset& charset, const Holidays& holidays,
                YearMonth month, int first, int last)
 {
     Koyomi days[31];
@@ -254,7 +257,7 @@ void put_month(OutBuf& out, const Display& d, const Words& w, Charset charset, c
 
 }  // namespace
 
-void print_day_list(OutBuf& out, const Display& d, const View& view, const Holidays& holidays, Charset charset)
+void print_day_list(OutBuf& out, const Display& d, const View& view, const Holidays& holidays, const Charset& charset)
 {
     const Words& w = words_in(charset);
     YearMonth month = view.first;
@@ -264,5 +267,5 @@ void print_day_list(OutBuf& out, const Display& d, const View& view, const Holid
 
 void print_day_line(OutBuf& out, const Display& d, const Holidays& holidays, const Date& day)
 {
-    put_month(out, d, sjis_words, Charset::shift_jis, holidays, YearMonth{day.year, day.month}, day.day, day.day);
+    put_month(out, d, words_in(sjis_charset), sjis_charset, holidays, YearMonth{day.year, day.month}, day.day, day.day);
 }

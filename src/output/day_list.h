@@ -15,7 +15,7 @@
 #include "text/charset.h"
 
 // Every day of the months the view shows, written in `charset`.
-void print_day_list(OutBuf& out, const Display& d, const View& view, const Holidays& holidays, Charset charset);
+void print_day_list(OutBuf& out, const Display& d, const View& view, const Holidays& holidays, const Charset& charset);
 
 // The line of one day (1901-01-01 to 2099-12-31), in Shift-JIS.
 void print_day_line(OutBuf& out, const Display& d, const Holidays& holidays, const Date& day);

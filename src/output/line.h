@@ -105,7 +105,7 @@ inline char* put_padded(char* p, int value, int width)
 // A date as YYYY-MM-DD, or as YYYYMMDD when the separator is '\0'.
 inline char* put_date(char* p, const Date& d, char separator = '-')
 {
-    p = put_padded(p, 1900 + d.year, 4);
+    p = put_padded(p, western_year(d.year), 4);
     if (separator != '\0')
         *p++ = separator;
     p = put_padded(p, d.month, 2);

@@ -10,7 +10,7 @@
 // Only the part a run writes is ever touched.
 struct OutBuf {
     static constexpr size_t capacity = 512 * 1024;
-    char data[capacity];
+    char data[capacity] = {};
     size_t length = 0;
     bool overflow = false;
 };

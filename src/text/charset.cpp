@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "text/bytes.h"
-#include "text/cp932.h"
 
 namespace {
 
@@ -19,15 +18,15 @@ bool is_utf8_name(const char* name, size_t length)
 
 }  // namespace
 
-Charset charset_named(const char* value)
+const Charset* charset_named(const char* value)
 {
     for (const char* name : {"sjis", "shift_jis", "cp932"}) {
         if (equals_folded(value, name))
-            return Charset::shift_jis;
+            return &sjis_charset;
     }
     if (is_utf8_name(value, std::strlen(value)))
-        return Charset::utf8;
-    return Charset::unknown;
+        return &utf8_charset;
+    return nullptr;
 }
 
 bool locale_is_utf8(const char* locale)
@@ -49,12 +48,12 @@ bool locale_is_utf8(const char* locale)
 namespace {
 
 // Piece after piece, each handed on as soon as it is full.
-int write_utf8(void* context, const char* data, size_t size)
+int write_converted(void* context, const char* data, size_t size)
 {
-    auto& w = *static_cast<Utf8Writer*>(context);
+    auto& w = *static_cast<ConvertingWriter*>(context);
     int error = 0;
     while (size > 0 && error == 0) {
-        const size_t n = sjis_to_utf8(data, size, w.piece, sizeof w.piece);
+        const size_t n = w.convert(data, size, w.piece, sizeof w.piece);
         error = w.to.write(w.to.context, w.piece, n);
     }
     return error;
@@ -62,17 +61,16 @@ int write_utf8(void* context, const char* data, size_t size)
 
 }  // namespace
 
-Writer utf8_writer(Utf8Writer& w) { return Writer{write_utf8, &w}; }
+Writer converting_writer(ConvertingWriter& w) { return Writer{write_converted, &w}; }
 
-Charset output_charset(const char* rovi_charset, const char* locale, ErrorStream& err)
+const Charset& output_charset(const char* rovi_charset, const char* locale, ErrorStream& err)
 {
     if (rovi_charset != nullptr && *rovi_charset != '\0') {
-        const Charset charset = charset_named(rovi_charset);
-        if (charset != Charset::unknown)
-            return charset;
+        if (const Charset* charset = charset_named(rovi_charset))
+            return *charset;
         err_put_line(err, "rovi: ROVI_CHARSET \"", rovi_charset, "\" is unknown; writing Shift-JIS\n");
-        return Charset::shift_jis;
+        return sjis_charset;
     }
     // Terminal, pipe and file alike: what a UTF-8 locale reads is UTF-8.
-    return locale_is_utf8(locale) ? Charset::utf8 : Charset::shift_jis;
+    return locale_is_utf8(locale) ? utf8_charset : sjis_charset;
 }

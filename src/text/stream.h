@@ -6,8 +6,8 @@
 
 // Writes all `size` bytes or fails; returns 0, or an errno value on failure.
 struct Writer {
-    int (*write)(void* context, const char* data, size_t size);
-    void* context;
+    int (*write)(void* context, const char* data, size_t size) = nullptr;
+    void* context = nullptr;
 };
 
 // Standard error, buffered so that a table with many bad lines does not cost
@@ -15,7 +15,7 @@ struct Writer {
 // left to report them.
 struct ErrorStream {
     Writer writer;
-    char data[4096];
+    char data[4096] = {};
     size_t length = 0;
 };
 

@@ -255,7 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const Outcome o = run_once(argv, world);
     ErrorStream scratch;
-    const bool utf8_out = output_charset(environment_of(world).rovi_charset, locale_of(environment_of(world)), scratch) == Charset::utf8;
+    const bool utf8_out =
+        &output_charset(environment_of(world).rovi_charset, locale_of(environment_of(world)), scratch) == &utf8_charset;
     static const std::string usage_first = "usage : rovi [ -dis ] [ -pPATHNAME ] YEAR MONTH\n";
     static const std::string bad_date = "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n";
     static const std::string bad_request = "rovi: -b takes a date YYYY-MM-DD and a count from -366 to +366\n";
@@ -270,12 +271,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ics && !json && utf8_out)
         require(convert_text(o.out, "CP932", "UTF-8", text), "UTF-8 output that does not convert back");
     const std::string plain = text.find('\x1b') == std::string::npos ? text : without_attributes(text);
-    const bool usage = err.rfind(usage_first, 0) == 0;
+    // The usage comes after one line that names what was refused.
+    const size_t first_end = err.find('\n');
+    const bool usage = first_end != std::string::npos && err.compare(first_end + 1, usage_first.size(), usage_first) == 0;
     if (usage) {
         // Beside -q, -b or -e the usage is status 2, since 1 means "no".
         const int status = asks_about_days(static_cast<int>(argv.size()), argv.data()) ? 2 : 1;
-        require(o.status == status && o.out.empty() && count_lines(err) == 5,
-                "the usage text without its status and nothing else");
+        require(o.status == status && o.out.empty() && count_lines(err) == 6 && err.rfind("rovi: ", 0) == 0 &&
+                    first_end <= 80,
+                "the usage text without its status, its refusal or with anything else");
     } else if (o.status == 2) {
         // A -b walk past the range may follow the table's diagnostics; a
         // mode that answers from the table says when it has none.

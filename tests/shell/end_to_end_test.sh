@@ -7,8 +7,9 @@ set -u
 
 at() { faketime "$1" "${@:2}"; }
 
-# Today comes from the clock: the three months around it, today blinking.
-check "no arguments" 0 at '1989-12-30 20:34:26' "$rovi"
+# Today comes from the clock: the three months around it, today blinking
+# (in colour, as on a terminal).
+check "no arguments" 0 at '1989-12-30 20:34:26' "$rovi" --color=always
 matches_golden "no arguments" colour-12-89.out
 [ -s err ] && fail "no arguments: unexpected standard error: $(cat err)"
 grep -q $'\e\\[34;5m30' out || fail "no arguments: today (a Saturday) does not blink in the Saturday colour"
@@ -23,11 +24,13 @@ grep -q '   December  ' out || fail "local time: 1989-12-17 in Tokyo should show
 check "a year" 0 at '1989-12-30 12:00:00' "$rovi" -d 1989
 matches_golden "a year" plain-1989.out
 
-# A bad argument: usage on standard error only, status 1.
+# A bad argument: what was refused and the usage on standard error only,
+# status 1.
 check "bad option" 1 "$rovi" -x 12 89
 [ -s out ] && fail "bad option: something was written to standard output"
-head -1 err | grep -qx 'usage : rovi \[ -dis \] \[ -pPATHNAME \] YEAR MONTH' || fail "bad option: no usage text"
-[ "$(wc -l <err)" -eq 5 ] || fail "bad option: the usage text is not five lines"
+head -1 err | grep -qx "rovi: invalid option -- 'x'" || fail "bad option: the option is not named"
+sed -n 2p err | grep -qx 'usage : rovi \[ -dis \] \[ -pPATHNAME \] YEAR MONTH' || fail "bad option: no usage text"
+[ "$(wc -l <err)" -eq 6 ] || fail "bad option: not the refusal and the usage's five lines"
 
 check "year out of range" 1 "$rovi" 2100
 
@@ -56,7 +59,7 @@ check "-p overrides ROVI" 0 env ROVI="$work/elsewhere" "$rovi" -d 12 89 -pcwd
 matches_golden "-p overrides ROVI" plain-12-89-holidays.out
 check "current directory" 0 sh -c "cd cwd && exec '$rovi' -d 12 89"
 matches_golden "current directory" plain-12-89-holidays.out
-check "colour listing" 0 env ROVI="$tests/tables/four-holidays" "$rovi" 12 89
+check "colour listing" 0 env ROVI="$tests/tables/four-holidays" "$rovi" --color=always 12 89
 grep -q $'\e\\[31;7m11/ 3\e\\[m         culture' out || fail "colour listing: 3 November not listed in reverse red"
 if [ "$(id -u)" -ne 0 ]; then
     check "unreadable table" 0 env ROVI="$work/unreadable" "$rovi" -d 1 90

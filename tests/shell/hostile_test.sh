@@ -173,7 +173,8 @@ check "10000 arguments" 0 env ROVI="$holidays" "$rovi" "${many[@]}" -d 12 89
 matches_golden "10000 arguments" plain-12-89-holidays.out
 check "10000 arguments, a bad option last" 1 "$rovi" "${many[@]}" -d -x
 [ -s out ] && fail "10000 arguments, a bad option last: something on standard output"
-head -1 err | grep -q '^usage : rovi ' || fail "10000 arguments, a bad option last: no usage text"
+head -1 err | grep -qx "rovi: invalid option -- 'x'" || fail "10000 arguments, a bad option last: the option is not named"
+sed -n 2p err | grep -q '^usage : rovi ' || fail "10000 arguments, a bad option last: no usage text"
 
 # Bytes that are no Shift-JIS: a plain argument of no digits reads as 0 (no
 # year), an era letter with such bytes after it as era year 0, an option
