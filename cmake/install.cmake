@@ -39,9 +39,17 @@ add_custom_target(rovi_compressed ALL DEPENDS ${rovi_gz_files})
 install(FILES ${rovi_gz_dir}/rovi.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${rovi_gz_dir}/rovi.ja.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1 RENAME rovi.1.gz)
 
-# Completion where Debian's bash-completion and zsh look for it.
+# Completion where bash-completion and zsh look for it.  zsh's own fpath
+# holds share/zsh/site-functions under the prefix it was built for
+# (/usr/local), and Debian's zsh share/zsh/vendor-completions under /usr,
+# which is where the package puts it.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(rovi_zsh_completions ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+else()
+  set(rovi_zsh_completions ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
+endif()
 install(FILES completion/rovi.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME rovi)
-install(FILES completion/_rovi DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES completion/_rovi DESTINATION ${rovi_zsh_completions})
 
 # The system table, and Japan's holidays beside it once they have a file of
 # their own.  A file added under data/ touches the directory, which makes the

@@ -50,44 +50,9 @@ bash_complete() {
     ' bash "$bash_completion" "$source_dir/completion/rovi.bash" "$2" | words
 }
 
-# The zsh side: completion set up from scratch in a zsh of its own, with
-# compadd made to print each match it adds, and a capture that types LINE
-# and a tab into it.
-cat >"$work/setup.zsh" <<SETUP
-PROMPT='' RPROMPT=''
-fpath=(${source_dir@Q}/completion \$fpath)
-autoload -U compinit && compinit -u -D
-zstyle ':completion:*' insert-tab false
-bindkey '^I' complete-word
-zle -C complete-word complete-word _rovi_capture
-_rovi_capture() { _main_complete "\$@"; print -r -- '<done>' }
-compadd() {
-    # Calls that only test or collect matches add none.
-    if [[ \${@[1,(i)(-|--)]} == *-(O|A|D)\\ * ]]; then
-        builtin compadd "\$@"
-        return
-    fi
-    local -a hits
-    builtin compadd -A hits "\$@"
-    local h
-    for h in \$hits; do print -r -- "<hit>\$h"; done
-    builtin compadd "\$@"
-}
-SETUP
-cat >"$work/capture.zsh" <<'CAPTURE'
-zmodload zsh/zpty || exit 3
-zpty z zsh -f -i
-zpty -w z "source ${(q)1}; print -r -- '<rea''dy>'"
-local line
-repeat 200; do zpty -r z line || exit 3; [[ $line == *'<ready>'* ]] && break; done
-zpty -w -n z "$2"$'\t'
-while zpty -r z line; do
-    [[ $line == *'<done>'* ]] && break
-    [[ $line == *'<hit>'* ]] && print -r -- "${${line#*<hit>}%%$'\r'*}"
-done
-zpty -d z
-CAPTURE
-zsh_complete() { faketime "$1" timeout 30 zsh -f "$work/capture.zsh" "$work/setup.zsh" "$2" | words; }
+# The zsh side, with this checkout's completion first in zsh's fpath.
+. "$source_dir/tests/shell/zsh_completion.sh"
+zsh_complete() { zsh_offers "$work" "fpath=(${source_dir@Q}/completion \$fpath)" "$1" "$2" | words; }
 
 options='-1 -3 -b -d -e -h -i -j -k -p -q -s -y --color= --colour= --help --version'
 months='jan feb mar apr may jun jul aug sep oct nov dec'
@@ -116,9 +81,10 @@ cases=(
     "2026-05-06|rovi h|$(echo h{1..31} | words)|="
     "2026-05-06|rovi t|$(echo t{1..15} | words)|="
     "2026-05-06|rovi s|$(echo s{1..64} sep | words)|="
-    "2026-05-06|rovi -q |2026-05-06|-"
-    "2026-05-06|rovi -kq |2026-05-06|-"
-    "2026-05-06|rovi -b |2026-05-06|-"
+    "2026-05-06|rovi -q |2026-05-06|="
+    "2026-05-06|rovi -kq |2026-05-06|="
+    "2026-05-06|rovi -b |2026-05-06|="
+    "2026-12-31|rovi -d -b |2026-12-31|="
     "2026-05-06|rovi |$(echo $months m{34..45} t{1..15} s{1..64} h{1..31} r{1..8} | words)|="
 )
 for case in "${cases[@]}"; do

@@ -36,12 +36,15 @@ done
 #   same  a copy of the source file
 #   gz    the source file compressed with gzip -9n (no name, no time stamp)
 #   run   the program, checked by running it
+# zsh's completion goes where zsh looks: share/zsh/site-functions under any
+# prefix but /usr, and share/zsh/vendor-completions under /usr, as Debian's
+# zsh has it.
 installed_files=(
     "bin/rovi|run|"
     "share/man/man1/rovi.1.gz|gz|$source_dir/man/rovi.1"
     "share/man/ja/man1/rovi.1.gz|gz|$source_dir/man/ja/man1/rovi.1"
     "share/bash-completion/completions/rovi|same|$source_dir/completion/rovi.bash"
-    "share/zsh/vendor-completions/_rovi|same|$source_dir/completion/_rovi"
+    "share/zsh/site-functions/_rovi|same|$source_dir/completion/_rovi"
     "share/rovi/rovitab|same|$source_dir/data/rovitab"
     "share/doc/rovi/README.md|same|$source_dir/README.md"
     "share/doc/rovi/copyright|same|$source_dir/packaging/copyright"
@@ -50,8 +53,10 @@ installed_files=(
 # Japan's holidays, once they have a file of their own beside the system table.
 [ -f "$source_dir/data/japan/rovitab" ] &&
     installed_files+=("share/rovi/japan/rovitab|same|$source_dir/data/japan/rovitab")
+# Under /usr, the package's prefix.
+usr_files=("${installed_files[@]/site-functions/vendor-completions}")
 # The package holds its changelog and lintian overrides too.
-package_files=("${installed_files[@]}"
+package_files=("${usr_files[@]}"
     "share/doc/rovi/changelog.Debian.gz|gz|$source_dir/packaging/changelog.Debian"
     "share/lintian/overrides/rovi|same|$source_dir/packaging/lintian-overrides"
 )
@@ -150,8 +155,8 @@ fi
 # place than the one make install put rovi in.
 shared=$work/shared
 mkdir -p "$work/home"
-mkdir -p "$shared/bin" "$shared/share/doc" "$shared/share/man/man1" "$shared/share/zsh/vendor-completions"
-touch "$shared/bin/other" "$shared/share/man/man1/other.1" "$shared/share/zsh/vendor-completions/_other"
+mkdir -p "$shared/bin" "$shared/share/doc" "$shared/share/man/man1" "$shared/share/zsh/site-functions"
+touch "$shared/bin/other" "$shared/share/man/man1/other.1" "$shared/share/zsh/site-functions/_other"
 chmod 750 "$shared/share/doc"
 before=$(snapshot "$shared")
 if make_install install PREFIX="$shared"; then
@@ -174,6 +179,20 @@ if make_install install DESTDIR="$work/destdir" PREFIX=/opt/rovi; then
     [ -e "$work/destdir" ] && fail "make uninstall with DESTDIR left $(snapshot "$work/destdir" | head -5)"
 fi
 
+# Installed as under /usr/local, zsh finds the completion with the fpath it
+# starts with (each of its folders under /usr/local taken under DESTDIR),
+# and completes -b with today's date.
+if command -v zsh >/dev/null && command -v faketime >/dev/null &&
+    make_install install DESTDIR="$work/local" PREFIX=/usr/local; then
+    . "$source_dir/tests/shell/zsh_completion.sh"
+    local_fpath="fpath=(\${fpath/#\\/usr\\/local/${work@Q}/local/usr/local})"
+    found=$(zsh -f -c "$local_fpath; autoload -U compinit && compinit -u -D; print -r -- \$_comps[rovi]")
+    [ "$found" = _rovi ] || fail "zsh with its own fpath under /usr/local binds rovi to '$found', not _rovi"
+    offered=$(zsh_offers "$work" "$local_fpath" 2026-05-06 "rovi -b " | tr '\n' ' ')
+    [ "$offered" = "2026-05-06 " ] || fail "zsh after make install: rovi -b <Tab> offers '$offered', not today's date"
+    make_install uninstall DESTDIR="$work/local" PREFIX=/usr/local
+fi
+
 # 3. The Debian package, built as `make deb` builds it.  CPack's archiver
 # names the files in the locale's character set, which must hold whatever
 # bytes TMPDIR's path has.
@@ -185,7 +204,7 @@ if [ -n "$packaging" ] && run_logged "make deb" env LC_ALL=C.UTF-8 make -C "$sou
     # The package's build, staged with DESTDIR under the prefix it was
     # configured with.
     if run_logged "cmake --install with DESTDIR" env DESTDIR="$work/stage" cmake --install "$work/deb"; then
-        check_tree "DESTDIR" "$work/stage/usr" "${installed_files[@]}"
+        check_tree "DESTDIR" "$work/stage/usr" "${usr_files[@]}"
         [ "$(ls -A "$work/stage")" = usr ] || fail "DESTDIR: something was installed outside /usr: $(ls -A "$work/stage")"
     fi
 
