@@ -10,8 +10,8 @@
 #include "holidays/reader.h"
 #include "holidays/table.h"
 
-// A table file is read up to this many bytes; at most 100 entries can be
-// kept, and no real table comes near it.
+// A table file is read up to this many bytes, which no real table comes
+// near.
 constexpr size_t table_byte_limit = 16 * 1024 * 1024;
 
 // Where the tables' text is kept for the run: each as it was read, and a
