@@ -84,10 +84,10 @@ TEST(Arguments, EachListGivesItsYearMonthAndOptions)
         {{"-dx", "12"}, usage, 0},
         {{"-dp"}, 89, 12, "d", "/etc/rovi", "/etc/rovi/rovitab"},  // empty -p leaves ROVI in charge
         {{"-pd"}, 89, 12, "", nullptr, "d/rovitab"},
-        {{"-pC:\\TAB"}, 89, 12, "", nullptr, "c:\\tab/rovitab"},  // -p is lower-cased with its argument
-        {{"-pA:"}, 89, 12, "", nullptr, "a:rovitab"},
+        {{"-pC:\\TAB"}, 89, 12, "", nullptr, "C:\\TAB/rovitab"},  // -p keeps the case of its directory
+        {{"-PA:"}, 89, 12, "", nullptr, "A:rovitab"},
         {{"-p/usr/share/rovi", "-pd"}, 89, 12, "", "/etc/rovi", "d/rovitab"},
-        {{"-p/TAB"}, 89, 12, "", "/etc/rovi", "/tab/rovitab"},
+        {{"-p/TAB"}, 89, 12, "", "/etc/rovi", "/TAB/rovitab"},
         {{}, 89, 12, "", "/Etc/Rovi", "/Etc/Rovi/rovitab"},  // ROVI is taken as it is
         {{}, 89, 12, "", "", "./rovitab"},
         {{"1990", "-p", "c:\\cal"}, 89, 12, "", "/etc/rovi", "/etc/rovi/rovitab"},  // the lone word clears the year

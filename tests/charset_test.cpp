@@ -133,7 +133,7 @@ TEST(Charset, UnknownValueIsShownAsPrintableAsciiWithinEightyColumns)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const RunResult r = World().today(today).no_table().charset(c.value).run({"5", "2019"});
+        const RunResult r = World().today(today).table("").charset(c.value).run({"5", "2019"});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "rovi: ROVI_CHARSET \"" + c.shown + "\" is unknown; writing Shift-JIS\n");
         for (const std::string& line : split_lines(r.err))

@@ -185,5 +185,5 @@ TEST(DayList, WithQueryTheDaysLineAndItsStatus)
     const RunResult bad = world.run({"-kq2026-02-30"});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err, "rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31\n");
+    EXPECT_EQ(bad.err, "rovi: no such date: 2026-02-30\n");
 }

@@ -101,7 +101,7 @@ TEST(Era, ReiwaIsBuiltIn)
         {{"-d", "2026"}, "                              2026  (令和8)   丙午"},
         {{"-d", "2099"}, "                              2099  (令和81)  己未"},
     };
-    for (const World& world : {World().today(today).no_table(), World().today(today).table("12 20 * 誕生日 n\n"),
+    for (const World& world : {World().today(today).table(""), World().today(today).table("12 20 * 誕生日 n\n"),
                                World().today(today).table("@era 119 5 令和\n")}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.args[c.args.size() - 1]);

@@ -64,7 +64,7 @@ TEST(Json, Utf8WhateverTheOutputAndNoColours)
     // With no argument, this month alone, as -k shows it.
     EXPECT_EQ(split_lines(run_out(w, {"-j"})).size(), 31u);
     // Without a table the days are there, with no holidays.
-    const std::string none = run_out(World(w).no_table(), {"-j", "5", "2026"});
+    const std::string none = run_out(World(w).table(""), {"-j", "5", "2026"});
     EXPECT_EQ(split_lines(none).size(), 31u);
     EXPECT_EQ(none.find("\"name\""), std::string::npos);
 }

@@ -25,13 +25,14 @@ TEST(NoTable, ScriptModesSayWhyAndExitTwo)
         const char* what;
         World world;
         std::string err;
+        bool named;  // -p or ROVI named the place: the views say what is there too
     };
     const Case cases[] = {
         {"ROVI names a directory that is not there", World().rovi(missing),
-         repeated("rovi: ", missing + "/rovitab", ": No such file or directory\n")},
+         repeated("rovi: ", missing + "/rovitab", ": No such file or directory\n"), true},
         {"ROVI names a directory whose rovitab is a directory", World().rovi(root.path() + "/dir"),
-         repeated("rovi: ", root.path() + "/dir/rovitab", ": not a regular file\n")},
-        {"no table anywhere", World().home(root.path()).system_dir(missing), "rovi: no holiday table found\n"},
+         repeated("rovi: ", root.path() + "/dir/rovitab", ": not a regular file\n"), true},
+        {"no table anywhere", World().home(root.path()).system_dir(missing), "rovi: no holiday table found\n", false},
     };
     for (const Case& c : cases) {
         for (const std::vector<std::string>& args : script_modes) {
@@ -46,18 +47,17 @@ TEST(NoTable, ScriptModesSayWhyAndExitTwo)
             const RunResult r = c.world.run(args);
             EXPECT_EQ(r.status, 0);
             EXPECT_NE(r.out, "");
-            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.err, c.named ? c.err : "");
         }
     }
 }
 
-// -p names its directory lower-cased, as every argument is: a directory
-// with capitals is not found that way, and is said to be missing.
-TEST(NoTable, ADashPDirectoryIsLowerCased)
+// -p names its directory as it was typed: only option letters are folded.
+TEST(NoTable, ADashPDirectoryKeepsItsCase)
 {
     const RunResult r = World().run({"-p/No/Such", "-q2026-05-06"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "rovi: /no/such/rovitab: No such file or directory\n");
+    EXPECT_EQ(r.err, "rovi: /No/Such/rovitab: No such file or directory\n");
 }
 
 // A run without a table shows the default colours, whatever a table read

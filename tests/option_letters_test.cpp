@@ -71,16 +71,19 @@ TEST(OptionLetters, YIsTheWholeOfThisYear)
         {{"-yk"}, {"-k", "2026"}},
         {{"-yj"}, {"-j", "2026"}},
         {{"-ye"}, {"-e", "2026"}},
-        // A later month or year overrides it, as it overrides an earlier one.
-        {{"-y", "8"}, {"8", "2026"}},
-        {{"-y", "aug"}, {"aug"}},
+        // The year given, wherever it stands, and the whole of it: a month
+        // beside -y is left out.
+        {{"-y", "8"}, {"2026"}},
+        {{"-y", "aug"}, {"2026"}},
+        {{"-y", "3", "2026"}, {"2026"}},
         {{"-y", "2020"}, {"2020"}},
         {{"-y", "h1"}, {"1989"}},
-        {{"-y", "0"}, {}},  // 0 clears the year, -y's with it
-        {{"2020", "-y"}, {"2026"}},
+        {{"-y", "0"}, {"2026"}},  // 0 clears the year: this year again
+        {{"2020", "-y"}, {"2020"}},
         {{"8", "-y"}, {"2026"}},
-        {{"8", "2020", "-y"}, {"2026"}},
+        {{"8", "2020", "-y"}, {"2020"}},
         {{"-y", "8", "-y"}, {"2026"}},
+        {{"-y", "2026-08"}, {"2026"}},
     };
     for (const Same& c : cases)
         expect_same(w, c);

@@ -24,8 +24,9 @@ TEST(Spellings, APartDateOrCountIsTheOptions)
         {{"-b", "+3"}, {"-b+3"}},
         // A count already given: -1 is the one-month option again.
         {{"-b2026-05-01+1", "-1"}, {"-b2026-05-01+1"}},
-        // Not a date: 5 is a month, and -q asks about today.
-        {{"-q", "5"}, {"-q"}},
+        // The next argument is -q's, a date or refused as none.
+        {{"-q", "5"}, {"-q5"}},
+        {{"-q", "2026/5/6"}, {"-q2026/5/6"}},
         {{"-q", "2026-02-30"}, {"-q2026-02-30"}},
         // An argument that begins as a date is the option's, whole: a
         // malformed one is refused as it would be written together.

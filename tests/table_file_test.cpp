@@ -12,18 +12,21 @@
 
 TEST(TableFile, LongDirectoriesAndUnreadableTablesGiveAnEmptyTable)
 {
-    // Deeper than the system's path limit: no table, no message, a calendar.
+    // Deeper than the system's path limit: no table, a calendar, and the
+    // reason with as much of the path as fits.
     const std::string deep = "/tmp/" + std::string(5000, 'x');
     RunResult r = World().on(1989, 12, 30).rovi(deep).run({"-d", "1", "90"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out, "");
+    EXPECT_EQ(r.err, repeated("rovi: ", deep, ": File name too long\n"));
 
     World unreadable;
     unreadable.on(1989, 12, 30);
     std::filesystem::create_directory(unreadable.table_dir() + "/rovitab");
     r = unreadable.run({"-d", "1", "90"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out, "");
+    EXPECT_EQ(r.err, repeated("rovi: ", unreadable.table_dir() + "/rovitab", ": not a regular file\n"));
 }
 
 // A table is read up to 16 MiB; anything after draws one diagnostic,
@@ -127,7 +130,7 @@ TEST(TableFile, AMutedLoadSaysNothing)
     dir.write("rovitab", text);
     TablePlaces places;
     places.dir_given = true;
-    places.dir = TableDir{dir.path().c_str(), dir.path().size(), false};
+    places.dir = TableDir{dir.path().c_str(), dir.path().size()};
     const auto memory = std::make_unique<TableMemory>();
     const auto table = std::make_unique<RunTables>();
     const auto holidays = std::make_unique<Holidays>();

@@ -217,26 +217,24 @@ TEST(TableLookup, PathJoinsTheDirectoryAndRovitab)
 {
     struct Case {
         std::string dir;
-        bool fold;
         std::string path;
     };
     const Case cases[] = {
-        {"", false, "./rovitab"},
-        {"/etc/rovi", false, "/etc/rovi/rovitab"},
-        {"/etc/rovi/", false, "/etc/rovi//rovitab"},
-        {"a:", false, "a:rovitab"},
-        {"/Tab", true, "/tab/rovitab"},
-        {"/Tab", false, "/Tab/rovitab"},
+        {"", "./rovitab"},
+        {"/etc/rovi", "/etc/rovi/rovitab"},
+        {"/etc/rovi/", "/etc/rovi//rovitab"},
+        {"a:", "a:rovitab"},
+        {"/Tab", "/Tab/rovitab"},  // as it was typed
     };
     for (const Case& c : cases) {
         char path[64];
-        ASSERT_TRUE(table_path(TableDir{c.dir.data(), c.dir.size(), c.fold}, path, sizeof path));
+        ASSERT_TRUE(table_path(TableDir{c.dir.data(), c.dir.size()}, path, sizeof path));
         EXPECT_EQ(std::string(path), c.path);
     }
     // A directory too long for the buffer is refused, not overrun.
     const std::string longest(64 - 9, 'd');  // with "/rovitab" and its zero: exactly 64
     char path[64];
-    EXPECT_TRUE(table_path(TableDir{longest.data(), longest.size(), false}, path, sizeof path));
+    EXPECT_TRUE(table_path(TableDir{longest.data(), longest.size()}, path, sizeof path));
     const std::string too_long = longest + "d";
-    EXPECT_FALSE(table_path(TableDir{too_long.data(), too_long.size(), false}, path, sizeof path));
+    EXPECT_FALSE(table_path(TableDir{too_long.data(), too_long.size()}, path, sizeof path));
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "calendar/iso_date.h"
+#include "calendar/date_text.h"
 #include "text/bytes.h"
 
 namespace {
@@ -53,35 +53,7 @@ bool read_count(const char* text, int& count, bool& back)
     return true;
 }
 
-// A -b date at `text`: YYYY-MM-DD, or YYYY-MM-end for the month's last
-// day.  Returns the bytes it took, 0 when there is none.
-size_t read_business_date(const char* text, Date& day)
-{
-    if (business_date_shape(text) == 11) {
-        char whole[11];
-        std::memcpy(whole, text, 8);
-        std::memcpy(whole + 8, "01", 3);
-        if (!read_iso_date(whole, day))
-            return 0;
-        day.day = static_cast<int16_t>(days_in_month(day.year, day.month));
-        return 11;
-    }
-    return read_iso_date_prefix(text, day) ? 10 : 0;
-}
-
 }  // namespace
-
-size_t business_date_shape(const char* text)
-{
-    for (int i = 0; i < 8; ++i) {
-        const bool dash = i == 4 || i == 7;
-        if (dash ? text[i] != '-' : (text[i] < '0' || text[i] > '9'))
-            return 0;
-    }
-    if (text[8] >= '0' && text[8] <= '9' && text[9] >= '0' && text[9] <= '9')
-        return 10;
-    return starts_folded(text + 8, "end", 3) ? 11 : 0;
-}
 
 int count_business_days(const Date& from, const Date& to, DaysOff days_off)
 {
@@ -95,39 +67,49 @@ bool adjust_to_business_day(const Date& day, Convention convention, DaysOff days
 {
     if (convention == Convention::preceding)
         return nearest_business_day(day, -1, days_off, result);
-    if (!nearest_business_day(day, 1, days_off, result))
-        return false;
-    if (convention == Convention::modified_following && result.month != day.month)
+    const bool found = nearest_business_day(day, 1, days_off, result);
+    // Modified following goes back when the next business day lies in
+    // another month, and so too when it lies past the range, which is
+    // another month as surely.
+    if (convention == Convention::modified_following && (!found || result.month != day.month))
         return nearest_business_day(day, -1, days_off, result);
-    return true;
+    return found;
 }
 
-bool read_business_request(const char* text, const char* count_text, const Date& today, BusinessRequest& request)
+TakenDate read_business_request(const char* text, const char* count_text, const Date& today,
+                                BusinessRequest& request)
 {
     request = BusinessRequest{};
     request.from = today;
+    const TakenDate refused{Taken::refused, nullptr, 0};
+    // A date, unless the text is empty or begins as a count.
     if (*text != '\0' && *text != '+' && *text != '-') {
-        const size_t taken = read_business_date(text, request.from);
-        if (taken == 0)
-            return false;
-        text += taken;
+        const DateText from = read_date(text, true);
+        if (from.form != DateForm::date)
+            return from.form == DateForm::none ? refused : TakenDate{Taken::no_such_date, text, from.length};
+        request.from = from.date;
+        text += from.length;
     }
     if (text[0] == '.' && text[1] == '.') {
         request.range = true;
-        const size_t taken = read_business_date(text + 2, request.to);
-        if (taken == 0 || text[2 + taken] != '\0' || count_text != nullptr)
-            return false;
-        return in_range(request.from) && day_number(request.to) >= day_number(request.from);
+        const DateText to = read_date(text + 2, true);
+        if (to.form == DateForm::no_such_date)
+            return TakenDate{Taken::no_such_date, text + 2, to.length};
+        if (to.form == DateForm::none || text[2 + to.length] != '\0' || count_text != nullptr)
+            return refused;
+        request.to = to.date;
+        return in_range(request.from) && day_number(request.to) >= day_number(request.from) ? TakenDate{} : refused;
     }
     int count = 0;
     bool back = false;
     if (*text != '\0' && (count_text != nullptr || !read_count(text, count, back)))
-        return false;
+        return refused;
     if (count_text != nullptr && !read_count(count_text, count, back))
-        return false;
+        return refused;
     request.count = count;
     request.back = back && count == 0;
-    return in_range(request.from) && count >= -business_count_limit && count <= business_count_limit;
+    const bool taken = in_range(request.from) && count >= -business_count_limit && count <= business_count_limit;
+    return taken ? TakenDate{} : refused;
 }
 
 bool find_business_day(const BusinessRequest& request, DaysOff days_off, Date& day)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "calendar/date_text.h"
 #include "calendar/days.h"
 
 // What answers whether a date is a day off (Saturdays and Sundays aside,
@@ -37,12 +38,12 @@ struct BusinessRequest {
 };
 
 // Reads what follows -b: an optional date (today when there is none, which
-// must lie in the range too), then an optional count, "+N" or "-N" with N
-// from 0 to 366 (none is 0), or ".." and a second date.  A date is
-// YYYY-MM-DD, or YYYY-MM-end for the month's last day, in any case.  A
-// count given apart, `count` (nullptr for none), follows a text that holds
-// none.  False for anything else, and for a second date before the first.
-bool read_business_request(const char* text, const char* count, const Date& today, BusinessRequest& request);
+// must lie in the range too), in any form read_date takes and with "end"
+// for the month's last day, then an optional count, "+N" or "-N" with N
+// from 0 to 366 (none is 0), or ".." and a second date.  A count given
+// apart, `count` (nullptr for none), follows a text that holds none.
+// Refused for anything else, and for a second date before the first.
+TakenDate read_business_request(const char* text, const char* count, const Date& today, BusinessRequest& request);
 
 // The business day asked for: with a count of 0, the date itself when it is
 // a business day, else the next one (the one before with `back`);
@@ -53,7 +54,3 @@ bool find_business_day(const BusinessRequest& request, DaysOff days_off, Date& d
 // The business days from `from` to `to`, both included; 0 when `to` is
 // before `from`.
 int count_business_days(const Date& from, const Date& to, DaysOff days_off);
-
-// How many bytes at `text` a -b date takes, YYYY-MM-DD or YYYY-MM-end in
-// shape alone (10 or 11), or 0 for none.
-size_t business_date_shape(const char* text);

@@ -35,20 +35,25 @@ char* put_int(char* p, int value)
 }
 
 // Every era a year can be given in, in order, each built into the
-// header's own.  An era year n is the year first_year + n - 1.
+// header's own.  An era year n is the year first_year + n - 1.  Each is in
+// force in the header from the month of `first_key`, and for a date from
+// `first_day`.
 struct KnownEra {
     char letter;
     int first_key;
     int first_year;
-    const char* name;
+    Date first_day;
+    char name[5];  // Shift-JIS
+    char utf8[7];
 };
 
 constexpr KnownEra known_eras[] = {
-    {'m', -2147483647, year_of_western(1868), "\x96\xbe\x8e\xa1"},     // 明治, from before any month rovi shows
-    {'t', month_key(12, 7), year_of_western(1912), "\x91\xe5\x90\xb3"},  // 大正, July 1912
-    {'s', month_key(26, 12), year_of_western(1926), "\x8f\xba\x98\x61"}, // 昭和, December 1926
-    {'h', month_key(89, 1), year_of_western(1989), "\x95\xbd\x90\xac"},  // 平成, January 1989
-    {'r', month_key(119, 5), year_of_western(2019), "\x97\xdf\x98\x61"}, // 令和, May 2019
+    // 明治, from before any month rovi shows
+    {'m', -2147483647, year_of_western(1868), Date{year_of_western(1868), 10, 23}, "\x96\xbe\x8e\xa1", "明治"},
+    {'t', month_key(12, 7), year_of_western(1912), Date{12, 7, 30}, "\x91\xe5\x90\xb3", "大正"},
+    {'s', month_key(26, 12), year_of_western(1926), Date{26, 12, 25}, "\x8f\xba\x98\x61", "昭和"},
+    {'h', month_key(89, 1), year_of_western(1989), Date{89, 1, 8}, "\x95\xbd\x90\xac", "平成"},
+    {'r', month_key(119, 5), year_of_western(2019), Date{119, 5, 1}, "\x97\xdf\x98\x61", "令和"},
 };
 constexpr int builtin_count = 5;
 
@@ -78,6 +83,28 @@ EraTable builtin_eras()
         std::memcpy(era.name, k.name, sizeof era.name);
     }
     return table;
+}
+
+size_t read_era(const char* text, bool letters, WrittenEra& era)
+{
+    constexpr size_t count = sizeof known_eras / sizeof known_eras[0];
+    for (size_t i = 0; i < count; ++i) {
+        const KnownEra& k = known_eras[i];
+        size_t taken = 0;
+        if (letters && fold_byte(text[0]) == k.letter)
+            taken = 1;
+        else if (std::strncmp(text, k.name, 4) == 0)
+            taken = 4;
+        else if (std::strncmp(text, k.utf8, 6) == 0)
+            taken = 6;
+        if (taken == 0)
+            continue;
+        era.first_year = k.first_year;
+        era.first_day = day_number(k.first_day);
+        era.last_day = i + 1 < count ? day_number(known_eras[i + 1].first_day) - 1 : day_number(last_year, 12, 31);
+        return taken;
+    }
+    return 0;
 }
 
 bool era_year_offset(char letter, int& offset)

@@ -1,6 +1,7 @@
 // Era and sexagenary (kanshi) labels for the year header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "calendar/days.h"
@@ -34,6 +35,20 @@ EraTable builtin_eras();
 // Returns the offset from an era year to years since 1900, or false when
 // the letter names no era.
 bool era_year_offset(char letter, int& offset);
+
+// An era as a date is written in it: era year n is the year first_year + n
+// - 1 (counted from 1900), and its dates are the day numbers from
+// `first_day` to `last_day` (the latest era's run to the end of 2099).
+struct WrittenEra {
+    int first_year = 0;
+    int32_t first_day = 0;
+    int32_t last_day = 0;
+};
+
+// The built-in era whose name (明治, 大正, 昭和, 平成, 令和, in UTF-8 or
+// Shift-JIS) or, with `letters`, whose letter (either case) begins `text`:
+// the bytes it takes, 0 for none.
+size_t read_era(const char* text, bool letters, WrittenEra& era);
 
 // Appends an era starting at (year, month).  One already held, with the same
 // start and name, is taken and changes nothing.  Refused (false) when it

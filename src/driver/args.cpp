@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "calendar/business.h"
+#include "calendar/date_text.h"
 #include "calendar/days.h"
 #include "calendar/era.h"
 #include "driver/options.h"
@@ -10,9 +10,9 @@
 
 namespace {
 
-// An argument as rovi reads it: lower-cased byte by byte, even the second
-// byte of a Shift-JIS character.  Every look at an argument goes through
-// this, and a table directory given with -p keeps the folding as a flag.
+// An argument as rovi reads its letters: lower-cased byte by byte, even the
+// second byte of a Shift-JIS character.  What an argument names beyond its
+// letters (a directory, a date) is read as it was typed.
 struct Argument {
     const char* text;
 
@@ -71,48 +71,53 @@ bool stands_alone(int argc, const char* const* argv, const char* text)
     return others == 0;
 }
 
-// Whether a separate argument after -q or -b is the option's own: one that
-// begins as a date does (YYYY-MM-DD, or for -b YYYY-MM-end), whatever
-// follows, so that a malformed one is refused with the option's message
-// rather than read as a year.
-bool begins_as_date(const char* text, Mode mode)
+// "+N", or "-" and a digit: what a count after -b begins as, where "-d"
+// would be an option.
+bool is_count_like(const char* text)
 {
-    const size_t n = business_date_shape(text);
-    return mode == Mode::query ? n == 10 : n != 0;
+    return text[0] == '+' || (text[0] == '-' && text[1] >= '0' && text[1] <= '9');
 }
 
-// Whether -b's text holds a count already: anything after its date but a
-// span's second date.
-bool has_count(const char* text)
+// Whether -b's text so far leaves room for another argument of its own:
+// none yet, or a date with nothing after it (a count may follow), or a
+// span, a count or text that is none of them (so that what follows is
+// refused with -b's message).  A count after a count is the next option.
+bool takes_another(const char* text, const char* next)
 {
-    const size_t n = business_date_shape(text);
-    const char* rest = n != 0 ? text + n : text;
-    return *rest != '\0' && !(rest[0] == '.' && rest[1] == '.');
+    if (*text == '\0')
+        return next[0] != '-' || is_count_like(next);
+    if (text[0] == '+' || text[0] == '-')
+        return next[0] != '-';
+    // A text that is no date leaves room too: -b's message, not another,
+    // is then what refuses its count.
+    const DateText date = read_date(text, true);
+    const char* rest = text + date.length;
+    const bool counted = date.form != DateForm::none && (rest[0] == '+' || rest[0] == '-');
+    return !counted && (next[0] != '-' || is_count_like(next));
 }
 
-// +N or -N: a separate argument after -b that is its count.
-bool is_count_shaped(const char* text)
-{
-    if (text[0] != '+' && text[0] != '-')
-        return false;
-    size_t i = 1;
-    while (text[i] >= '0' && text[i] <= '9')
-        ++i;
-    return i > 1 && text[i] == '\0';
-}
-
-// The usual spellings: "-q 2026-05-06", "-b 2026-05-07", "-b 2026-05-07 -1",
+// The spellings apart: "-q 2026-05-06", "-b 2026-05-07", "-b 2026-05-07 -1",
 // "-b2026-05-07 -1" and "-b -1", a date or a count in an argument of its
-// own after the option that takes it.  Returns how many arguments after
+// own after the option that takes it.  After -q the next argument is its
+// date unless it is an option; after -b, each argument is its date or
+// count while it leaves room for one (takes_another), so that what cannot
+// be one is refused with -b's message.  Returns how many arguments after
 // `i` were taken.
 int take_separate_values(int argc, const char* const* argv, int i, Settings& s)
 {
     int taken = 0;
-    if (s.date_text[0] == '\0' && i + 1 < argc && begins_as_date(argv[i + 1], s.mode)) {
+    if (s.mode == Mode::query) {
+        if (s.date_text[0] == '\0' && i + 1 < argc && argv[i + 1][0] != '-') {
+            s.date_text = argv[i + 1];
+            ++taken;
+        }
+        return taken;
+    }
+    if (s.date_text[0] == '\0' && i + 1 < argc && takes_another(s.date_text, argv[i + 1])) {
         s.date_text = argv[++i];
         ++taken;
     }
-    if (s.mode == Mode::business && !has_count(s.date_text) && i + 1 < argc && is_count_shaped(argv[i + 1])) {
+    if (s.date_text[0] != '\0' && i + 1 < argc && takes_another(s.date_text, argv[i + 1])) {
         s.count_text = argv[i + 1];
         ++taken;
     }
@@ -164,12 +169,10 @@ bool parse_word(int argc, const char* const* argv, int i, Settings& s, Refusal& 
     return true;
 }
 
-// A year given, which overrides -y as -y overrides it.
 void set_year(Settings& s, int16_t year, const char* text)
 {
     s.year = year;
     s.year_text = text;
-    s.this_year = false;
 }
 
 // A year in an era, computed in 16 bits like every number.
@@ -182,13 +185,25 @@ bool parse_era_year(Argument arg, int offset, Settings& s, Refusal& why)
     return true;
 }
 
-void parse_number(Argument arg, Settings& s)
+// A year or a month: 2026-05, 令和8年, ５ and the other forms of
+// read_year_month, whole or refused; any other text as a number.
+bool parse_number(Argument arg, const YearMonthText& written, Settings& s, Refusal& why)
 {
+    if (written.shaped) {
+        if (!written.read)
+            return refuse_argument(why, "rovi: not a year or month: ", arg.text);
+        if (written.has_year)
+            set_year(s, written.year, arg.text);
+        if (written.month != 0)
+            s.month = written.month;
+        return true;
+    }
     const int16_t v = read_number(arg.text);
     if (v >= 1 && v <= 12)
         s.month = v;
     else
         set_year(s, year_as_written(v), arg.text);  // text that is no number clears the year
+    return true;
 }
 
 // One argument, and those after it that it takes (-q's date, -b's date
@@ -196,17 +211,19 @@ void parse_number(Argument arg, Settings& s)
 bool parse_argument(int argc, const char* const* argv, int& i, Settings& s, Refusal& why)
 {
     const Argument arg{argv[i]};
+    if (arg[0] == '-')
+        return arg[1] == '-' ? parse_word(argc, argv, i, s, why) : parse_letters(argc, argv, i, s, why);
+    if (s.stray == nullptr)
+        s.stray = arg.text;
     if (const int month = month_from_name(arg)) {
         s.month = static_cast<int16_t>(month);
         return true;
     }
-    if (arg[0] == '-')
-        return arg[1] == '-' ? parse_word(argc, argv, i, s, why) : parse_letters(argc, argv, i, s, why);
     int offset;
-    if (era_year_offset(arg[0], offset))
+    const YearMonthText written = read_year_month(arg.text);
+    if (!written.shaped && era_year_offset(arg[0], offset))
         return parse_era_year(arg, offset, s, why);
-    parse_number(arg, s);
-    return true;
+    return parse_number(arg, written, s, why);
 }
 
 }  // namespace
@@ -217,8 +234,16 @@ bool parse_arguments(int argc, const char* const* argv, Settings& s, Refusal& wh
         if (!parse_argument(argc, argv, i, s, why))
             return false;
     }
-    if (s.help)
+    if (s.help) {
         s.mode = Mode::help;
+        return true;
+    }
+    // A question about a day takes its date and count and nothing more: a
+    // year or a month beside it would be dropped in silence.
+    if (s.stray != nullptr && (s.mode == Mode::query || s.mode == Mode::business))
+        return refuse_argument(why, s.mode == Mode::query ? "rovi: not an argument -q takes: "
+                                                          : "rovi: not an argument -b takes: ",
+                               s.stray);
     return true;
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calendar/iso_date.h"
+#include "calendar/date_text.h"
 #include "driver/usage.h"
 #include "output/day_list.h"
 #include "output/ics.h"
@@ -161,20 +161,26 @@ int show_calendar(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 }
 
 // -q alone asks about today, which must lie in the range too.
-bool read_query_date(Settings& s, const Date& today)
+TakenDate read_query_date(Settings& s, const Date& today)
 {
-    if (s.date_text[0] != '\0')
-        return read_iso_date(s.date_text, s.day);
-    s.day = today;
-    return in_range(today);
+    if (s.date_text[0] == '\0') {
+        s.day = today;
+        return in_range(today) ? TakenDate{} : TakenDate{Taken::refused, nullptr, 0};
+    }
+    const DateText date = read_date(s.date_text, false);
+    if (date.form == DateForm::none || s.date_text[date.length] != '\0')
+        return TakenDate{Taken::refused, nullptr, 0};
+    if (date.form == DateForm::no_such_date)
+        return TakenDate{Taken::no_such_date, s.date_text, date.length};
+    s.day = date.date;
+    return TakenDate{};
 }
 
-bool read_business_date(Settings& s, const Date& today)
+TakenDate read_business_date(Settings& s, const Date& today)
 {
-    if (!read_business_request(s.date_text, s.count_text, today, s.business))
-        return false;
+    const TakenDate taken = read_business_request(s.date_text, s.count_text, today, s.business);
     s.day = s.business.from;
-    return true;
+    return taken;
 }
 
 constexpr char bad_query_date[] = "-q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31";

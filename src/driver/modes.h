@@ -39,7 +39,7 @@ struct ModeRow {
     std::optional<Mode> under_j = std::nullopt;
     // Reads the date the mode asks about from Settings::date_text (today
     // when there is none); nullptr when it asks about none.
-    bool (*read_date)(Settings& s, const Date& today) = nullptr;
+    TakenDate (*read_date)(Settings& s, const Date& today) = nullptr;
     // What is said when it cannot: what the option takes.
     const char* bad_date = nullptr;
 };

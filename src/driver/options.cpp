@@ -18,12 +18,7 @@ bool set_three_months(Settings& s, const char*)
     return true;
 }
 
-bool set_this_year(Settings& s, const char*)
-{
-    s.this_year = true;
-    s.month = 0;
-    return true;
-}
+bool set_this_year(Settings& s, const char*) { return s.this_year = true; }
 
 bool set_day_list(Settings& s, const char*)
 {
@@ -39,10 +34,10 @@ bool set_json(Settings& s, const char*)
 
 bool set_help(Settings& s, const char*) { return s.help = true; }
 
-// -p: the directory as given, lower-cased with the rest of its argument.
+// -p: the directory as it was typed.
 bool set_table_dir(Settings& s, const char* dir)
 {
-    s.places.dir = TableDir{dir, std::strlen(dir), true};
+    s.places.dir = TableDir{dir, std::strlen(dir)};
     s.places.dir_given = true;
     return true;
 }
@@ -90,8 +85,8 @@ const Option options[] = {
                "-1 を付けないときと同じく三か月を並べる（-1 を取り消す）"}}},
     {.letter = 'y',
      .set = set_this_year,
-     .help = {{"-y", "the whole of this year; a YEAR or MONTH after it wins",
-               "今年一年。後に続く YEAR や MONTH が優先する"}}},
+     .help = {{"-y", "the whole of the YEAR given, or of this year; a MONTH is\nleft out",
+               "YEAR の一年、YEAR がなければ今年一年。MONTH は使わない"}}},
     {.letter = 'd',
      .of_1989 = true,
      .set = set_plain,
@@ -121,8 +116,7 @@ const Option options[] = {
      .takes = Takes::rest,
      .of_1989 = true,
      .set = set_table_dir,
-     .help = {{"-pDIR", "read DIR/rovitab and no other table (DIR is lower-cased)",
-               "DIR/rovitab だけを読み、他の表は読まない（DIR は小文字\nにされる）"}}},
+     .help = {{"-pDIR", "read DIR/rovitab and no other table", "DIR/rovitab だけを読み、他の表は読まない"}}},
     {.letter = 'k',
      .set = set_day_list,
      .help = {{"-k",

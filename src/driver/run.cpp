@@ -31,26 +31,43 @@ int fail(ErrorStream& err, const char* reason)
     return 2;
 }
 
-// What was refused, then the usage text, with status 1, or 2 on a command
-// line a script wrote to ask about a day, to which 1 means "no".
-int print_usage(ErrorStream& err, const Refusal& why, int argc, const char* const* argv)
+// "rovi: REFUSED: VALUE", the value cut to fit the line.
+void put_refusal(ErrorStream& err, const Refusal& why)
 {
     char value[2 * line_width + 1];
     const size_t length = why.length < sizeof value - 1 ? why.length : sizeof value - 1;
     std::memcpy(value, why.value, length);
     value[length] = '\0';
     err_put_line(err, why.before, value, why.after);
+}
+
+// What was refused, then the usage text, with status 1, or 2 on a command
+// line a script wrote to ask about a day, to which 1 means "no".
+int print_usage(ErrorStream& err, const Refusal& why, int argc, const char* const* argv)
+{
+    put_refusal(err, why);
     put_usage(err);
     err_flush(err);
     return asks_about_days(argc, argv) ? 2 : 1;
 }
 
 // What a run that settling refused prints: the usage, or what an option's
-// value must be.  Its status.
+// value must be, or the date that names no day.  Its status.
 int refuse(Settled settled, const ModeRow& row, ErrorStream& err, const Refusal& why, int argc,
            const char* const* argv)
 {
-    return settled == Settled::bad_date ? fail(err, row.bad_date) : print_usage(err, why, argc, argv);
+    switch (settled) {
+    case Settled::bad_date:
+        return fail(err, row.bad_date);
+    case Settled::no_such_date:
+        put_refusal(err, why);
+        err_flush(err);
+        return 2;
+    case Settled::ok:
+    case Settled::usage:
+        break;
+    }
+    return print_usage(err, why, argc, argv);
 }
 
 // The tables a mode reads, found and read once for the whole run.
@@ -65,8 +82,9 @@ void find_tables_for(const ModeRow& row, const Settings& s, RunBuffers& b, Table
     }
 }
 
-// A mode that answers from the table gives no answer without one: where
-// -p or ROVI pointed, what is there instead; else that none was found.
+// Where -p or ROVI named a place that holds no table, what is there
+// instead, in every mode that reads the table: a view is shown without
+// one, but the user asked for that table.  False when there is none.
 bool has_table(const RunTables& tables, TableDiagnostics& d)
 {
     const TableLookup& lookup = tables.lookup;
@@ -74,8 +92,6 @@ bool has_table(const RunTables& tables, TableDiagnostics& d)
         return true;
     if (lookup.named)
         report_absent_table(d, lookup.found[0].path, lookup.named_place);
-    else
-        err_put(d.err, "rovi: no holiday table found\n");
     return false;
 }
 
@@ -115,7 +131,10 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
     const ModeRow& row = mode_row(s.mode);
     TableDiagnostics diagnostics{b.err};
     find_tables_for(row, s, b, diagnostics);
-    if (row.needs_table && !has_table(b.tables, diagnostics)) {
+    // A mode that answers from the table gives no answer without one.
+    if (row.table == TableUse::holidays && !has_table(b.tables, diagnostics) && row.needs_table) {
+        if (!b.tables.lookup.named)
+            err_put(b.err, "rovi: no holiday table found\n");
         err_flush(b.err);
         return 2;
     }

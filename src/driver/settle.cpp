@@ -12,7 +12,7 @@ namespace {
 void settle_places(TablePlaces& places, const Environment& env)
 {
     if (places.dir.length == 0 && env.rovi != nullptr) {
-        places.dir = TableDir{env.rovi, std::strlen(env.rovi), false};
+        places.dir = TableDir{env.rovi, std::strlen(env.rovi)};
         places.dir_given = true;
     }
     places.config_home = env.xdg_config_home;
@@ -136,15 +136,27 @@ Settled settle_settings(Settings& s, const Environment& env, const Date& today, 
     settle_places(s.places, env);
     s.display.plain = plain_output(s, env);
     s.display.today = today;
-    if (s.this_year)
-        s.year = today.year;
+    // -y: the whole of the year given, wherever it stands, or of this year;
+    // a month beside it is left out, as other calendars do.
+    if (s.this_year) {
+        s.month = 0;
+        if (s.year == 0)
+            s.year = today.year;
+    }
     if (s.year == 0) {
         s.year = today.year;
         if (s.month == 0)
             s.month = today.month;
     }
-    if (row.read_date != nullptr && !row.read_date(s, today))
-        return Settled::bad_date;
+    if (row.read_date != nullptr) {
+        const TakenDate date = row.read_date(s, today);
+        if (date.taken == Taken::refused)
+            return Settled::bad_date;
+        if (date.taken == Taken::no_such_date) {
+            why = Refusal{"rovi: no such date: ", date.at, date.length, "\n", {}};
+            return Settled::no_such_date;
+        }
+    }
     if ((row.months == Months::blocks || row.months == Months::single) && !year_in_range(s.year))
         return refuse_year(s, why);
     s.charset = &output_charset(env.rovi_charset, locale_of(env), err);

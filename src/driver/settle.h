@@ -6,8 +6,9 @@
 #include "text/stream.h"
 
 // How settling went: the run goes on, or ends with the usage text, or with
-// the message of the mode's row that its option takes no such date.
-enum class Settled { ok, usage, bad_date };
+// the message of the mode's row that its option takes no such date, or
+// with the date that names no day (in the refusal).
+enum class Settled { ok, usage, bad_date, no_such_date };
 
 // The locale's name: the first of LC_ALL, LC_CTYPE and LANG that is set
 // and not empty, else "".

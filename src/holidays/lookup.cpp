@@ -87,8 +87,7 @@ bool table_path(const TableDir& given, char* path, size_t capacity)
     const bool separator = dir[dir_length - 1] != ':';
     if (dir_length + separator + sizeof file_name > capacity)
         return false;
-    for (size_t i = 0; i < dir_length; ++i)
-        path[i] = given.folded ? fold_byte(dir[i]) : dir[i];
+    std::memcpy(path, dir, dir_length);
     char* p = path + dir_length;
     if (separator)
         *p++ = '/';
@@ -151,10 +150,15 @@ void find_tables(const TablePlaces& places, TableDiagnostics& d, TableLookup& lo
     lookup.named_place = Opened{};
     char* path = lookup.found[0].path;
     if (places.dir_given) {
-        if (table_path(places.dir, path, table_path_capacity))
+        if (table_path(places.dir, path, table_path_capacity)) {
             try_place(path, d, lookup);
-        else
+        } else {
+            // What is said of it names as much of the directory as fits.
+            const size_t kept = places.dir.length < table_path_capacity - 1 ? places.dir.length : table_path_capacity - 1;
+            std::memcpy(path, places.dir.text, kept);
+            path[kept] = '\0';
             lookup.named_place = Opened{Opened::What::none, 0, ENAMETOOLONG};
+        }
         return;
     }
     if (table_path(TableDir{}, path, table_path_capacity) && try_place(path, d, lookup))

@@ -6,12 +6,10 @@
 
 #include "holidays/diagnostics.h"
 
-// A table directory as given: from -p it is lower-cased with the rest of
-// its argument, from ROVI it is taken as it is.
+// A table directory as -p or ROVI gives it.
 struct TableDir {
     const char* text = "";
     size_t length = 0;
-    bool folded = false;
 };
 
 // The places a table may be, as the command line and the environment give
@@ -33,8 +31,8 @@ constexpr size_t table_path_capacity = PATH_MAX;
 static_assert(table_path_capacity <= 4096);
 
 // Builds DIR/rovitab into `path`: the directory ("." when empty), "/" unless
-// the directory ends in ":", then "rovitab".  A folded directory is
-// lower-cased as it is copied.  False when the path does not fit.
+// the directory ends in ":", then "rovitab".  False when the path does not
+// fit.
 bool table_path(const TableDir& dir, char* path, size_t capacity);
 
 // What a place of the lookup holds: a table, open as `fd`; nothing that is

@@ -180,6 +180,7 @@ void check_table_diagnostics(const std::string& err)
     static constexpr char left_out_end[] = " holidays in the months shown; the rest are left out.";
     long long previous = 0;
     int named = 0;
+    int line_count = 0;
     size_t start = 0;
     while (start < err.size()) {
         const size_t nl = err.find('\n', start);
@@ -199,6 +200,11 @@ void check_table_diagnostics(const std::string& err)
                         line == std::string(unshown) + std::to_string(more) +
                                     (more == 1 ? " more bad line not shown." : " more bad lines not shown."),
                     "a count of unshown lines that is not the last line after 100 diagnostics");
+            continue;
+        }
+        // What -p or ROVI named holds no table: said first, as its path and why.
+        if (line_count++ == 0 && line.rfind("rovi: ", 0) == 0 && line.find(": ", 6) != std::string::npos) {
+            require(line.size() <= 80, "the line about the named table is wider than 80 columns");
             continue;
         }
         require(line.compare(0, sizeof prefix - 1, prefix) == 0, "standard error holds something other than a diagnostic");

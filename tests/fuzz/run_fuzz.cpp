@@ -288,8 +288,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The path of the place -p names may be cut to fit its line.
         const bool no_table = count_lines(err) == 1 && err.rfind("rovi: ", 0) == 0 &&
                               (err == "rovi: no holiday table found\n" || err.find(": ", 6) != std::string::npos);
-        require(o.out.empty() && (err == bad_date || err == bad_request || past || no_table),
-                "status 2 without the -q or -b message, or the missing table's");
+        const bool no_such_date = count_lines(err) == 1 && err.rfind("rovi: no such date: ", 0) == 0;
+        require(o.out.empty() && (err == bad_date || err == bad_request || past || no_table || no_such_date),
+                "status 2 without the -q or -b message, a date that names no day, or the missing table's");
     } else if (ics) {
         require(o.status == 0, "-e with a status other than 0");
         check_ics(o.out);

@@ -146,7 +146,7 @@ void check_file_reading(const MonthWindow& window, const uint8_t* data, size_t s
     err.writer = string_writer(from_file.err);
     TablePlaces places;
     places.dir_given = true;
-    places.dir = TableDir{table_dir, std::strlen(table_dir), false};
+    places.dir = TableDir{table_dir, std::strlen(table_dir)};
     TableDiagnostics diagnostics{err};
     static RunTables table;
     read_run_tables(places, table_memory, diagnostics, table);

@@ -67,7 +67,7 @@ if [ "$(id -u)" -ne 0 ]; then
     grep -q secret out && fail "unreadable table: its entry was shown"
 fi
 check "directory named rovitab" 0 env ROVI="$work/dirtable" "$rovi" -d 1 90
-[ -s err ] && fail "directory named rovitab: a message was printed"
+grep -q ': not a regular file$' err || fail "directory named rovitab: not said: '$(cat err)'"
 
 # Is today a day off?  With the system table, as the clock says.
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
@@ -76,8 +76,10 @@ check "-q on a substitute holiday" 0 at '2026-05-06 09:00:00' env ROVI="$tests/.
 [ -s err ] && fail "-q on 2026-05-06: unexpected standard error: $(cat err)"
 check "-q on a working day" 1 at '2026-05-07 09:00:00' env ROVI="$tests/../data" "$rovi" -q
 [ -s out ] && fail "-q on 2026-05-07: printed '$(cat out)'"
-check "-q with a bad date" 2 "$rovi" -q2026-02-30
+check "-q with a bad date" 2 "$rovi" -q2026-13-30
 grep -qx 'rovi: -q takes a date YYYY-MM-DD from 1901-01-01 to 2099-12-31' err || fail "-q with a bad date: '$(cat err)'"
+check "-q with a date that does not exist" 2 "$rovi" -q 2026/2/30
+grep -qx 'rovi: no such date: 2026/2/30' err || fail "-q with a date that does not exist: '$(cat err)'"
 
 # The locale decides the character set unless ROVI_CHARSET does, and the
 # same way on a real terminal (a pseudo-terminal), through a

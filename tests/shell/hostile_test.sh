@@ -21,6 +21,12 @@ only_diagnostics() {
 }
 
 no_stderr() { [ -s err ] && fail "$1: unexpected standard error: $(head -3 err)"; }
+# The one line that says what a place -p or ROVI named holds instead of a
+# table: "rovi: PATH: REASON", the path cut to fit 80 columns.
+says_why() {
+    [ "$(wc -l <err)" -eq 1 ] && grep -q "^rovi: .*: $2\$" err && [ "$(wc -c <err)" -le 81 ] ||
+        fail "$1: not said that it is '$2': $(head -3 err)"
+}
 
 at() { faketime '1989-12-30 20:34:26' "$@"; }
 
@@ -63,14 +69,13 @@ check "10 MB line" 0 env ROVI="$work/oneline" "$rovi" -d 12 89
 [ "$(tail -1 err)" = "rovitab: 41021 more bad lines not shown." ] || fail "10 MB line: last line '$(tail -1 err)'"
 same_output "10 MB line" no-table.out
 
-# A table that is a directory reads as no table, silently.
+# A table that is a directory reads as no table, and the calendar says why.
 mkdir -p dirtable/rovitab
 check "table is a directory" 0 env ROVI="$work/dirtable" "$rovi" -d 12 89
-no_stderr "table is a directory"
+says_why "table is a directory" "not a regular file"
 same_output "table is a directory" no-table.out
-# -p lower-cases its argument: a lower-case path relative to the test's own
-# directory survives that wherever TMPDIR is.
 check "table is a directory, -p" 0 "$rovi" -d 12 89 -pdirtable
+says_why "table is a directory, -p" "not a regular file"
 same_output "table is a directory, -p" no-table.out
 
 # Files that are no regular file: a FIFO nobody writes to, endless or
@@ -83,7 +88,7 @@ ln -s /dev/urandom urandom/rovitab
 ln -s /dev/null null/rovitab
 for dir in fifo zero urandom null; do
     check "table is $dir" 0 timeout 60 env ROVI="$work/$dir" "$rovi" -d 12 89
-    no_stderr "table is $dir"
+    says_why "table is $dir" "not a regular file"
     same_output "table is $dir" no-table.out
 done
 # The same found in the current directory, where the lookup goes on to the
@@ -144,7 +149,7 @@ long_dir=$(printf '/.%.0s' $(seq 2500))
 long_dir=${long_dir:0:$((5000 - ${#holidays}))}$holidays
 [ ${#long_dir} -eq 5000 ] || fail "the long directory is ${#long_dir} bytes, not 5000"
 check "ROVI of 5000 bytes" 0 env ROVI="$long_dir" "$rovi" -d 12 89
-no_stderr "ROVI of 5000 bytes"
+says_why "ROVI of 5000 bytes" "File name too long"
 is_plain_calendar || fail "ROVI of 5000 bytes: no calendar"
 # A path longer than the system takes is no table, from -p as from ROVI; the
 # directory is relative and lower-case so that only its length decides.
@@ -154,16 +159,16 @@ long_relative=$(printf './%.0s' $(seq 2500))
 long_relative=${long_relative:0:$((5000 - 14))}holidays-copy2
 [ ${#long_relative} -eq 5000 ] || fail "the long relative directory is ${#long_relative} bytes, not 5000"
 check "-p of 5000 bytes" 0 "$rovi" -d 12 89 "-p$long_relative"
-no_stderr "-p of 5000 bytes"
+says_why "-p of 5000 bytes" "File name too long"
 same_output "-p of 5000 bytes" no-table.out
 check "-p of the same directory, short" 0 "$rovi" -d 12 89 "-p${long_relative:4000}"
 matches_golden "-p of the same directory, short" plain-12-89-holidays.out
 check "ROVI of 5000 bytes of a" 0 env ROVI="$(printf 'a%.0s' $(seq 5000))" "$rovi" -d 12 89
 same_output "ROVI of 5000 bytes of a" no-table.out
 # A name longer than a directory entry can be names nothing: no table, and
-# nothing said, as for a path too long to build.
+# why, as for a path too long to build.
 check "ROVI with a name of 300 bytes" 0 env ROVI="$(printf 'a%.0s' $(seq 300))" "$rovi" -d 12 89
-no_stderr "ROVI with a name of 300 bytes"
+says_why "ROVI with a name of 300 bytes" "File name too long"
 same_output "ROVI with a name of 300 bytes" no-table.out
 
 # 10,000 arguments: every month and year in turn, the last ones winning.

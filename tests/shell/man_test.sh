@@ -37,11 +37,14 @@ locale -a 2>/dev/null | grep -qix 'ja_JP.utf-\?8' ||
 "$rovi" -x >/dev/null 2>"$work/usage"
 [ -s "$work/usage" ] || fail "rovi -x printed no usage text"
 
-# The option letters rovi takes (any other gives the usage text).
+# The option letters rovi takes (any other is refused as an invalid
+# option).  The directory holds an empty table, so that no run says it has
+# none.
 mkdir -p "$work/empty"
+: >"$work/empty/rovitab"
 taken=$(for letter in {a..z} {0..9}; do
     ROVI="$work/empty" "$rovi" "-$letter" 5 2019 >/dev/null 2>"$work/err" </dev/null
-    grep -q '^usage : ' "$work/err" || echo "$letter"
+    grep -q "^rovi: invalid option -- '$letter'\$" "$work/err" || echo "$letter"
 done | LC_ALL=C sort | tr -d '\n')
 
 # The variables rovi looks up.
