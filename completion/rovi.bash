@@ -34,14 +34,12 @@ _rovi()
         ;;
     esac
 
-    # -p takes its directory in the same word, lower-cased: only the
-    # directories whose path keeps its meaning lower-cased are offered, and
-    # hidden ones only once a dot is typed.
+    # -p takes its directory in the same word, as it is typed: directories
+    # only, and hidden ones only once a dot is typed.
     if [[ $cur =~ ^(-[13dijksyheDIJKSYHE]*[pP])(.*)$ ]]; then
         local option=${BASH_REMATCH[1]} typed=${BASH_REMATCH[2]} dir IFS=$'\n'
         COMPREPLY=()
         for dir in $(compgen -d -- "$typed"); do
-            [[ $dir == *[[:upper:]]* ]] && continue
             [[ ${dir##*/} == .* && ${typed##*/} != .* ]] && continue
             COMPREPLY+=("$option$dir/")
         done

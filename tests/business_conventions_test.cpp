@@ -44,6 +44,29 @@ TEST(BusinessConventions, EachKindOnEachKindOfDay)
     }
 }
 
+// At the end of the range there is no business day after a day: the
+// modified following convention goes back, as it does at a month's end.
+TEST(BusinessConventions, ModifiedFollowingAtTheEndOfTheRange)
+{
+    struct Case {
+        const char* what;
+        const char* table;  // after "@japan\n"
+        const char* date;
+    };
+    const Case cases[] = {
+        {"31 December 2099, a bank holiday", "@bank\n@mark\n12 31 2099 due m\n", "2099-12-30"},
+        {"and the government's days off from the 29th", "@gov\n@mark\n12 31 2099 due m\n", "2099-12-28"},
+        {"a Thursday that is a business day stays", "@mark\n12 31 2099 due m\n", "2099-12-31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = World().on(2026, 1, 1).table(std::string("@japan\n") + c.table).run({"-q" + std::string(c.date)});
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(std::string(c.date) + " due\n"), std::string::npos) << visible(r.out);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
 // A day of the user's own table counts as the system table's do, read after it.
 TEST(BusinessConventions, TheUsersTableMeetsTheSystems)
 {

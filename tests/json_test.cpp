@@ -89,8 +89,8 @@ TEST(Json, EveryEntryOfTheDayWithWhetherItIsADayOff)
 }
 
 // Names are JSON strings whatever the table holds: quotes and backslashes
-// escaped, control bytes as \u00XX, and a byte that is no part of a
-// Shift-JIS character "?", as everywhere rovi shows a name.
+// escaped, and a control byte, DEL or a byte that is no part of a Shift-JIS
+// character "?", as everywhere rovi shows a name.
 TEST(Json, HostileNamesAreEscaped)
 {
     const struct {
@@ -99,8 +99,8 @@ TEST(Json, HostileNamesAreEscaped)
     } cases[] = {
         {"a\"b", "\"a\\\"b\""},
         {"a\\b", "\"a\\\\b\""},
-        {"\x01\x1b[2J\x7f", "\"\\u0001\\u001b[2J\\u007f\""},
-        {"\x1f\x0b\x0c", "\"\\u001f\\u000b\\u000c\""},
+        {"\x01\x1b[2J\x7f", "\"??[2J?\""},
+        {"\x1f\x0b\x0c", "\"???\""},
         {"x\xff\x80\xa0y", "\"x???y\""},
         {sjis("表"), "\"表\""},  // its second byte is the code of the backslash
         {sjis("申"), "\"申\""},
@@ -115,6 +115,20 @@ TEST(Json, HostileNamesAreEscaped)
         EXPECT_EQ(r.status, 0) << visible(c.name);
         EXPECT_NE(r.out.find("\"holidays\":[{\"name\":" + c.json + ",\"off\":true}]}\n"), std::string::npos)
             << visible(c.name) << ": " << visible(r.out);
+    }
+}
+
+// Every control byte a name can hold (a tab is a blank, a newline ends the
+// line, CR is dropped and 0x1A ends the text) and DEL.
+TEST(Json, EveryControlByteOfANameIsAQuestionMark)
+{
+    for (int c = 1; c < 0x80; c = c == 0x1f ? 0x7f : c + 1) {
+        if (c == '\t' || c == '\n' || c == '\r' || c == 0x1a)
+            continue;
+        World w;
+        w.on(2026, 5, 6).table_bytes("5 6 2026 a" + std::string(1, static_cast<char>(c)) + "b n\n");
+        const RunResult r = w.run({"-jq2026-05-06"});
+        EXPECT_NE(r.out.find("{\"name\":\"a?b\",\"off\":true}"), std::string::npos) << c << ": " << visible(r.out);
     }
 }
 

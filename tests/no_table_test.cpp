@@ -12,7 +12,7 @@ namespace {
 
 const std::vector<std::vector<std::string>> script_modes = {
     {"-q2026-05-06"}, {"-kq2026-05-06"}, {"-b2026-05-01+1"}, {"-e", "2026"}};
-const std::vector<std::vector<std::string>> calendar_views = {{}, {"2026"}, {"-k"}, {"-1", "5"}};
+const std::vector<std::vector<std::string>> calendar_views = {{}, {"2026"}, {"-k"}, {"-j", "5"}, {"-1", "5"}};
 
 }  // namespace
 

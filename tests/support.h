@@ -34,8 +34,9 @@ Date on(int full_year, int month, int day);
 //
 // What is not set is not there: no variable of the environment, so the
 // table is looked for as ./rovitab alone (there is none where the tests
-// run), the locale is C and TERM is unset.  Standard output is a terminal, as
-// Today is 30 December 1989 unless set.
+// run), the locale is C and TERM is unset.  Standard output is a terminal,
+// as for a user who types the command, unless set otherwise.  Today is 30
+// December 1989 unless set.
 class World {
 public:
     World& on(int full_year, int month, int day);

@@ -186,3 +186,90 @@ TEST(TableFile, ACharacterCutByTheLimitIsDropped)
     EXPECT_EQ(cut.out, "2026-12-25\n");
     EXPECT_EQ(cut.err, too_long);
 }
+
+// A 0x1A ends the text, so a table whose last byte within the 16 MiB that
+// are read is 0x1A was read whole, whatever follows it in the file.
+TEST(TableFile, AnEndOfTextByteAtTheLimitEndsItWhole)
+{
+    const size_t limit = 16 * 1024 * 1024;
+    const std::string line = "# " + std::string(60, 'x') + "\n";  // 63 bytes
+    std::string text = "12 24 * eve n\n";
+    text.reserve(limit + 16);
+    while (text.size() + line.size() < limit)
+        text += line;
+    text += "#" + std::string(limit - text.size() - 3, 'y') + "\n\x1a";
+    ASSERT_EQ(text.size(), limit);
+    for (const std::string& after : {std::string(), std::string("1 1 * never n\n")}) {
+        const RunResult r = World().on(2026, 1, 1).table_bytes(text + after).run({"-q2026-12-24"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, "2026-12-24 eve\n");
+        EXPECT_EQ(r.err, "") << after.size() << " bytes after";
+    }
+}
+
+// The full-width space (U+3000, Shift-JIS 0x81 0x40) that a Japanese input
+// method types is a blank between fields, as a space or a tab, in a table
+// of either encoding; the second byte of a character never begins one.
+TEST(TableFile, AFullWidthSpaceIsABlank)
+{
+    const struct {
+        const char* line;   // UTF-8
+        const char* query;  // what -q of 2026-12-28 then gives
+    } cases[] = {
+        {"12 28 *　全角空白名", "2026-12-28 全角空白名\n"},
+        {"12　28　2026　名前　n", "2026-12-28 名前\n"},
+        {"　12 28 * 前に n", "2026-12-28 前に\n"},
+        {"12 28 * 後に　n　", "2026-12-28 後に\n"},
+        {"12 28 *　　二つ　　n", "2026-12-28 二つ\n"},
+        {"12 27 *　日曜", "2026-12-28 日曜\n"},  // a Sunday: kind s moves it
+    };
+    for (const auto& c : cases) {
+        const std::string line = std::string(c.line) + "\n";
+        for (const bool utf8 : {false, true}) {
+            SCOPED_TRACE(std::string(c.line) + (utf8 ? " in UTF-8" : " in Shift-JIS"));
+            const RunResult r = World().on(2026, 1, 1).table_bytes(utf8 ? line : sjis(line)).run({"-q2026-12-28"});
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(same_bytes(sjis(c.query), r.out));
+        }
+    }
+    // 0x88 0x81 is one kanji (亜's row): its second byte and the "@" after
+    // it are no full-width space.
+    const std::string kanji = "\x88\x81";
+    const RunResult r = World().on(2026, 1, 1).table_bytes("12 28 * a" + kanji + "@b n\n").run({"-q2026-12-28"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "2026-12-28 a" + kanji + "@b\n");
+}
+
+// A table that looks like UTF-8 but is not (a Shift-JIS line added to a
+// UTF-8 table, a character cut short) is read as Shift-JIS, as any table
+// that is not UTF-8 is, and rovi says so once, naming the first line that
+// is not; a table wholly in one encoding draws no word.
+TEST(TableFile, ATableOfMixedEncodingsIsSaidToBeReadAsShiftJis)
+{
+    const std::string note = " : not UTF-8, so the table is read as Shift-JIS.\n";
+    const struct {
+        const char* what;
+        std::string table;
+        std::string err;
+    } cases[] = {
+        {"a Shift-JIS line in a UTF-8 table", "# 祝日\n5 6 2026 振替\n" + sjis("5 7 2026 日本\n") + "5 8 2026 テスト\n",
+         "rovitab, line 3" + note},
+        {"a character cut short", "5 6 2026 振替\n5 7 2026 \xe3\x83\n5 8 2026 日本\n", "rovitab, line 2" + note},
+        {"after a long line, numbered as the reader numbers it",
+         // its second piece, from byte 255, a comment too
+         "5 6 2026 振替\n#" + std::string(254, 'x') + "#" + std::string(45, 'x') + "\n5 7 2026 日本\n5 8 2026 \xe6\x97\n",
+         "rovitab, line 5" + note},
+        {"a Shift-JIS table", sjis("5 6 2026 振替\n5 7 2026 日本\n"), ""},
+        {"a UTF-8 table", "5 6 2026 振替\n5 7 2026 日本\n", ""},
+        {"as many of each: no more UTF-8 than not", "5 6 2026 振替\n" + sjis("5 7 2026 日本\n"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        w.on(2026, 1, 1).table_bytes(c.table);
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"-q2026-05-06"}, {"5", "2026"}}) {
+            const RunResult r = w.run(args);
+            EXPECT_EQ(r.err, c.err) << args[0];
+        }
+    }
+}

@@ -238,3 +238,21 @@ TEST(TableLookup, PathJoinsTheDirectoryAndRovitab)
     const std::string too_long = longest + "d";
     EXPECT_FALSE(table_path(TableDir{too_long.data(), too_long.size()}, path, sizeof path));
 }
+
+// -p names its directory as it was typed, capitals and blanks and all;
+// only the option letter before it is folded.
+TEST(TableLookup, DashPKeepsCapitalsAndBlanks)
+{
+    TempDir root;
+    const std::string dir = root.path() + "/New User/Rovi Data";
+    std::filesystem::create_directories(dir);
+    root.write("New User/Rovi Data/rovitab", "5 7 2026 mine\n");
+    std::filesystem::create_directories(root.path() + "/new user/rovi data");
+    root.write("new user/rovi data/rovitab", "5 7 2026 other\n");
+    for (const char* option : {"-p", "-P"}) {
+        const RunResult r = World().on(2026, 5, 7).run({option + dir, "-q"});
+        EXPECT_EQ(r.status, 0) << option;
+        EXPECT_EQ(r.out, "2026-05-07 mine\n") << option;
+        EXPECT_EQ(r.err, "") << option;
+    }
+}

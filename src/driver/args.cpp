@@ -59,7 +59,7 @@ const Option* option_spelt(const char* text, const char*& value)
 bool goes_anywhere(const Option* o) { return o != nullptr && o->takes == Takes::equals; }
 
 // Whether `text` is the one argument but for those that go anywhere, which
-// an alias such as rovi='rovi --color=auto' puts before every command line.
+// an alias such as rovi='rovi --color=always' puts before every command line.
 bool stands_alone(int argc, const char* const* argv, const char* text)
 {
     int others = 0;

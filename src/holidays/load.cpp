@@ -58,18 +58,47 @@ size_t drop_cr(char* data, size_t size)
 
 }  // namespace
 
+namespace {
+
+// A table read as Shift-JIS whose lines beyond ASCII are most of them
+// UTF-8, but at least one not (a Shift-JIS line added to a UTF-8 table, a
+// character cut short) would turn every name to mojibake in silence: the
+// line number of the first that is not, else 0.
+long long first_line_not_utf8(const TableText& text, bool cut)
+{
+    size_t valid = 0, invalid = 0, first_invalid = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data);
+    for (size_t at = 0; at < text.size;) {
+        const void* newline = std::memchr(text.data + at, '\n', text.size - at);
+        const size_t end = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - text.data) : text.size;
+        if (ascii_run(bytes + at, end - at) < end - at) {
+            if (is_utf8(text.data + at, end - at, cut && end == text.size)) {
+                ++valid;
+            } else if (invalid++ == 0) {
+                first_invalid = at;
+            }
+        }
+        at = end + 1;
+    }
+    return invalid > 0 && valid > invalid ? line_number_at(text, first_invalid) : 0;
+}
+
+}  // namespace
+
 TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
 {
+    TableText text;
     if (const void* eof = std::memchr(bytes, end_of_file_byte, size)) {
         size = static_cast<size_t>(static_cast<const char*>(eof) - bytes);
         cut = false;  // the text ends here, and whole
+        text.ended = true;
     }
-    TableText text;
     const bool mark = starts_with_byte_order_mark(bytes, size);
     // What is ASCII up to the first other byte reads the same either way:
     // only the rest is checked, and copied when it is UTF-8.  A byte-order
     // mark is no part of the text.
     const size_t ascii = mark ? 0 : ascii_run(reinterpret_cast<const unsigned char*>(bytes), size);
+    bool shift_jis = false;
     if (mark || ascii < size) {
         const size_t from = mark ? byte_order_mark_size : ascii;
         const size_t n = checked_utf8_to_sjis(bytes + from, size - from, cut, converted + ascii);
@@ -78,13 +107,23 @@ TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
             bytes = converted;
             size = ascii + n;
             text.bad_marks = std::memchr(bytes + ascii, '\xff', n) != nullptr;
+        } else {
+            shift_jis = true;
         }
     }
     size = drop_cr(bytes, size);
     std::memset(bytes + size, 0, text_padding);
     text.data = bytes;
     text.size = size;
+    if (shift_jis)
+        text.not_utf8_line = first_line_not_utf8(text, cut);
     return text;
+}
+
+void report_encoding(TableDiagnostics& d, const TableText& text)
+{
+    if (text.not_utf8_line != 0)
+        report_table_note(d, text.not_utf8_line, "not UTF-8, so the table is read as Shift-JIS");
 }
 
 void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTables& tables)
@@ -101,6 +140,7 @@ void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagno
         file.cut = error == 0 && size == table_byte_limit && goes_on(found.fd);
         close_table(found);
         file.text = table_text_of(bytes, size, file.cut || error != 0, memory.converted[i]);
+        file.cut = file.cut && !file.text.ended;
         if (error != 0) {
             report_unreadable_table(d, found.path, error);
             tables.status = TableStatus::unreadable;
@@ -115,6 +155,7 @@ TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, Ta
     for (int i = 0; i < tables.lookup.count; ++i) {
         const TableFile& file = tables.files[i];
         begin_table(out);
+        report_encoding(d, file.text);
         const long long next_line = read_table(in, file.text, out);
         if (file.cut)
             report_table_note(d, next_line, "table too long; the rest is not read");

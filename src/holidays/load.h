@@ -55,6 +55,10 @@ void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagno
 // of the file's end, so that a character cut there is no fault.
 TableText table_text_of(char* bytes, size_t size, bool cut, char* converted);
 
+// "rovitab, line N : not UTF-8, so the table is read as Shift-JIS." for a
+// text read as Shift-JIS though most of it is UTF-8 (TableText).
+void report_encoding(TableDiagnostics& d, const TableText& text);
+
 // Reads the run's tables for the months of `window` into `out`, one after
 // the other into the same holidays, each from the state every table starts
 // in.  No table leaves the table empty and says nothing.  The count of bad

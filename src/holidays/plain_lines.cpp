@@ -16,7 +16,7 @@ namespace {
 // short lines are classified at once, 16 bytes at a time.
 struct BlockMasks {
     uint64_t blank;
-    uint64_t end;  // every byte up to "#" that is not a blank: NUL, newline and "#" among them
+    uint64_t end;  // every byte up to "#" that is not a blank (NUL, newline and "#" among them), and 0x81
 };
 
 BlockMasks classify(const char* p)
@@ -24,13 +24,16 @@ BlockMasks classify(const char* p)
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');
     const __m128i top = _mm_set1_epi8('#');
+    const __m128i wide_blank_lead = _mm_set1_epi8('\x81');
     const __m128i zero = _mm_setzero_si128();
     uint64_t blank = 0;
     uint64_t low = 0;
     for (int i = 0; i < 4; ++i) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, tab));
-        const __m128i lows = _mm_cmpeq_epi8(_mm_subs_epu8(v, top), zero);
+        // 0x81 may begin a full-width space: such a line is the general road's.
+        const __m128i lows =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(v, top), zero), _mm_cmpeq_epi8(v, wide_blank_lead));
         blank |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(blanks))) << (16 * i);
         low |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(lows))) << (16 * i);
     }

@@ -10,21 +10,37 @@
 
 namespace {
 
-constexpr size_t piece_max = 255;
 constexpr char bad_character_mark = '\xff';
 
 // A NUL byte, a newline or a "#" ends the text of a line.
 constexpr bool ends_text(char c) { return c == '\0' || c == '\n' || c == '#'; }
 
-// Moves `p` past spaces and tabs and returns the length of the token that
-// starts there: it ends at a blank or at the end of the line's text.
+// The bytes of the blank at `p`: a space or a tab, or the full-width space
+// (U+3000, 0x81 0x40) that a Japanese input method types; 0 for none.
+constexpr size_t blank_at(const char* p)
+{
+    if (is_blank(*p))
+        return 1;
+    return p[0] == '\x81' && p[1] == '\x40' ? 2 : 0;
+}
+
+const char* skip_blanks(const char* p)
+{
+    while (const size_t n = blank_at(p))
+        p += n;
+    return p;
+}
+
+// Moves `p` past blanks and returns the length of the token that starts
+// there: it ends at a blank or at the end of the line's text.  It is read a
+// character at a time, so that the second byte of a character is never
+// taken for the first of a full-width space.
 size_t next_token(const char*& p)
 {
-    while (is_blank(*p))
-        ++p;
+    p = skip_blanks(p);
     size_t n = 0;
-    while (!is_blank(p[n]) && !ends_text(p[n]))
-        ++n;
+    while (!ends_text(p[n]) && blank_at(p + n) == 0)
+        n += is_sjis_lead(static_cast<unsigned char>(p[n])) && is_sjis_trail(static_cast<unsigned char>(p[n + 1])) ? 2 : 1;
     return n;
 }
 
@@ -264,9 +280,7 @@ void handle_piece(Reading& r, char* piece, long long line)
     while (!ends_text(piece[length]))
         ++length;
     piece[length] = '\0';  // the text of the line ends at its first "#", newline or NUL
-    const char* first = piece;
-    while (is_blank(*first))
-        ++first;
+    const char* first = skip_blanks(piece);
     if (*first == '\0')
         return;
     if (r.text.bad_marks && std::memchr(piece, bad_character_mark, length) != nullptr)
@@ -278,6 +292,18 @@ void handle_piece(Reading& r, char* piece, long long line)
 }
 
 }  // namespace
+
+long long line_number_at(const TableText& text, size_t offset)
+{
+    long long line = 1;
+    for (size_t at = 0; at < offset;) {
+        const void* newline = std::memchr(text.data + at, '\n', offset - at);
+        const size_t end = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - text.data) + 1 : offset;
+        line += static_cast<long long>((end - at + piece_max - 1) / piece_max);
+        at = end;
+    }
+    return line;
+}
 
 void begin_holidays(Holidays& out)
 {
@@ -298,9 +324,7 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
     long long line = 0;
     Reading r{in, text, out};
     while (p < end) {
-        const char* first = p;
-        while (is_blank(*first))
-            ++first;
+        const char* first = skip_blanks(p);
         const bool no_text = ends_text(*first);  // a comment or an empty line, when it is one piece
         // A mark of a bad character is looked for by the general road only,
         // which takes directives too.

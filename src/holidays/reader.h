@@ -27,6 +27,10 @@ struct TableText {
     // Converted from UTF-8: the byte 0xFF, which Shift-JIS never uses,
     // stands where a character had no Shift-JIS form.
     bool bad_marks = false;
+    bool ended = false;  // a 0x1A byte ended it, so nothing after it was lost
+    // Read as Shift-JIS though most of its lines beyond ASCII are UTF-8:
+    // the first line that is not (as the reader numbers lines), else 0.
+    long long not_utf8_line = 0;
 };
 
 // Empties the holidays for a reading of the run's tables: no entries, the
@@ -36,6 +40,11 @@ void begin_holidays(Holidays& out);
 // What each table starts from: the default colours.  What a table adds to
 // the holidays stays for the tables after it.
 void begin_table(Holidays& out);
+
+// The number the reader gives the line that starts at `offset` of `text`:
+// one more than the pieces of at most `piece_max` bytes before it.
+constexpr size_t piece_max = 255;
+long long line_number_at(const TableText& text, size_t offset);
 
 // Reads table text to its end into `out`: every line is read and checked,
 // however many entries the table holds.  Lines are

@@ -21,12 +21,12 @@ char* put_small_number(char* p, int value)
 }
 
 // Shift-JIS text as a JSON string of UTF-8: quotes and backslashes
-// escaped, and every control byte as \u00XX.  A byte that is no part of a
-// Shift-JIS character becomes "?" in the conversion, as it does wherever
-// rovi shows a name.
+// escaped.  A control byte or DEL becomes "?", as wherever rovi shows a
+// name, so that a reader that prints the string (jq -r) sends no command
+// to a terminal; so does a byte that is no part of a Shift-JIS character,
+// in the conversion.
 char* put_string(char* p, const char* sjis, size_t size)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     *p++ = '"';
     while (size > 0) {
         char utf8[3 * name_capacity];
@@ -36,12 +36,8 @@ char* put_string(char* p, const char* sjis, size_t size)
             if (c == '"' || c == '\\') {
                 *p++ = '\\';
                 *p++ = utf8[i];
-            } else if (c < 0x20 || c == 0x7f) {
-                p = put_text(p, "\\u00", 4);
-                *p++ = hex[c >> 4];
-                *p++ = hex[c & 15];
             } else {
-                *p++ = utf8[i];
+                *p++ = c < 0x20 || c == 0x7f ? '?' : utf8[i];
             }
         }
     }

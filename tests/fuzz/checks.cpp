@@ -210,12 +210,16 @@ void check_table_diagnostics(const std::string& err)
         require(line.compare(0, sizeof prefix - 1, prefix) == 0, "standard error holds something other than a diagnostic");
         char* after = nullptr;
         const long long number = std::strtoll(line.c_str() + sizeof prefix - 1, &after, 10);
-        require(number > previous, "diagnostic line numbers do not increase");
-        previous = number;
+        // That a table is read as Shift-JIS is said before its lines, of the
+        // first line that is not UTF-8, wherever it stands.
+        const bool encoding = line.find(" : not UTF-8, so the table is read as Shift-JIS.") != std::string::npos;
+        require(encoding || number > previous, "diagnostic line numbers do not increase");
+        if (!encoding)
+            previous = number;
         require(std::strncmp(after, " : ", 3) == 0 && line.size() > static_cast<size_t>(after + 3 - line.c_str()) + 1 &&
                     line.back() == '.',
                 "a diagnostic is not of the form 'rovitab, line N : message.'");
-        if (line.find(" : table too long; the rest is not read.") == std::string::npos)
+        if (line.find(" : table too long; the rest is not read.") == std::string::npos && !encoding)
             ++named;
         require(named <= 100, "more than 100 bad lines named");
     }

@@ -55,6 +55,7 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
     const TableInput in{table_window(window), diagnostics};
     begin_holidays(r);
     begin_table(r);
+    report_encoding(diagnostics, t);
     read_table(in, t, r);
     settle_conventions(r.table);  // as a load of the run's tables does
     if (twice) {
@@ -64,6 +65,7 @@ void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t s
         const TableInput second{table_window(window), again};
         begin_holidays(r);
         begin_table(r);
+        report_encoding(again, t);
         read_table(second, t, r);
         settle_conventions(r.table);
     }

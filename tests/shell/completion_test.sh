@@ -23,8 +23,8 @@ for tool in zsh faketime; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed (Debian package $tool)"; exit 1; }
 done
 
-# Directories to complete after -p: two that -p can name, one with a
-# capital, which -p would lower-case into another, and a file.
+# Directories to complete after -p, one with a capital, and a file, which
+# -p cannot name.
 cd "$work" || exit 1
 mkdir -p alpha beta/inner Upper
 touch file
@@ -63,7 +63,8 @@ cases=(
     "2026-05-06|rovi --color=|always auto never|="
     "2026-05-06|rovi --colour=a|always auto|="
     "2026-05-06|rovi -|$(words <<<"$options")|$(words <<<"${options//=/}")"
-    "2026-05-06|rovi -p|-palpha/ -pbeta/|alpha beta"
+    "2026-05-06|rovi -p|-pUpper/ -palpha/ -pbeta/|Upper alpha beta"
+    "2026-05-06|rovi -pU|-pUpper/|Upper"
     "2026-05-06|rovi -dpa|-dpalpha/|alpha"
     "2026-05-06|rovi -pbeta/|-pbeta/inner/|inner"
     "2026-05-06|rovi -p.|-p../ -p./ -p.home/|-"

@@ -72,13 +72,15 @@ done
     fail "jq: 6 May 2026 is not the substitute holiday alone"
 
 # Names as the table holds them, in Shift-JIS, and as a reader must get
-# them back: the control bytes, quotes and backslashes as they are, a byte
-# that is no part of a Shift-JIS character as "?".
+# them back: quotes and backslashes as they are, a control byte, DEL and a
+# byte that is no part of a Shift-JIS character as "?", so that jq -r sends
+# no command to the terminal.
 printf '5 6 2026 a"b\\c n\n5 6 2026 \001\033[2J\177 n\n5 6 2026 \x95\x5c\xff\x80x n\n5 6 2026 end\x81 n\n' >own/rovitab
 check "-jq with hostile names" 0 "$rovi" -jq2026-05-06
 LC_ALL=C grep -q '[[:cntrl:]]' <(tr -d '\n' <out) && fail "-j wrote a control byte: $(od -c out | head -3)"
-printf 'a"b\\c\n\001\033[2J\177\n表??x\nend?\n' >names.expected
+printf 'a"b\\c\n??[2J?\n表??x\nend?\n' >names.expected
 jq -j '.holidays[] | .name + "\n"' out >names.jq || fail "jq could not read the names"
+LC_ALL=C grep -q '[[:cntrl:]]' <(jq -r '.holidays[].name' out | tr -d '\n') && fail "jq -r wrote a control byte"
 cmp -s names.expected names.jq || fail "jq read the names back as $(od -c names.jq | head -3)"
 "$python" -c 'import json, sys
 for h in json.loads(open(sys.argv[1], encoding="utf-8").read())["holidays"]:
