@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages, the English one and the Japanese one: each renders
-# without a warning in both of Debian's formatters, names the version being
+# without a warning in both of Debian's formatters (the English one in the
+# C locale too, as an ASCII terminal shows it), names the version being
 # built and a calendar in its NAME line (which apropos finds once mandb has
 # read the pages), quotes the usage text, documents exactly the options rovi
 # takes, names every variable rovi reads, and lists exactly the set of table
@@ -122,10 +123,11 @@ printed_forms+=("$(cat "$work/err")")
 ROVI="$work/full" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 printed_forms+=("$(cat "$work/err")")
 
-# check_page PAGE LOCALE NAME_WORD OPTIONS ENVIRONMENT DIAGNOSTICS TABLE:
-# the checks of one page, whose sections have those names.
+# check_page PAGE LOCALE NAME_WORD OPTIONS ENVIRONMENT DIAGNOSTICS TABLE
+# IZUMO: the checks of one page, whose sections have those names, and which
+# names Izumo's October as IZUMO.
 check_page() {
-    local page=$1 locale=$2 word=$3 options=$4 environment=$5 diagnostics=$6 table=$7
+    local page=$1 locale=$2 word=$3 options=$4 environment=$5 diagnostics=$6 table=$7 izumo=$8
     local name=${page#"$source_dir/"} render_locale status
 
     # mandoc's lint reports style faults too, and exits 0 only without any.
@@ -142,7 +144,7 @@ check_page() {
     done
     LC_ALL=$locale MANWIDTH=80 man -l "$page" 2>/dev/null >"$work/rendered"
     grep -q "$table" "$work/rendered" || fail "$name: man -l rendered no section '$table'"
-    grep -q '神有月' "$work/rendered" || fail "$name: man -l lost the Japanese text (神有月)"
+    grep -q "$izumo" "$work/rendered" || fail "$name: man -l lost the text of -i ($izumo)"
 
     grep -q "^\.TH ROVI 1 [^ ]* \"rovi $version\"" "$page" || fail "$name: the .TH line does not name rovi $version: $(grep '^\.TH' "$page")"
     # The NAME line names a calendar, in one line, as mandb reads it.
@@ -218,8 +220,17 @@ $(diff <(echo "$expected") <(echo "$documented") | sed -n 's/^</  printed, not d
     done
 }
 
-check_page "$source_dir/man/rovi.1" C.UTF-8 calendar OPTIONS ENVIRONMENT Diagnostics 'THE HOLIDAY TABLE'
-check_page "$source_dir/man/ja/man1/rovi.1" ja_JP.UTF-8 カレンダー オプション 環境変数 診断メッセージ 祝日表
+check_page "$source_dir/man/rovi.1" C.UTF-8 calendar OPTIONS ENVIRONMENT Diagnostics 'THE HOLIDAY TABLE' kamiarizuki
+check_page "$source_dir/man/ja/man1/rovi.1" ja_JP.UTF-8 カレンダー オプション 環境変数 診断メッセージ 祝日表 神有月
+
+# The English page reads on an ASCII terminal: in the C locale groff can
+# show every character of it, and man says nothing on standard error.  (It
+# writes the Japanese forms romanized and leaves the kanji to the Japanese
+# page.)
+LANG=C MANWIDTH=80 man -l "$source_dir/man/rovi.1" 2>"$work/warnings" >"$work/rendered"
+[ -s "$work/warnings" ] &&
+    fail "man/rovi.1: man -l in the C locale wrote $(wc -l <"$work/warnings") line(s) on standard error: $(head -3 "$work/warnings")"
+[ -s "$work/rendered" ] || fail "man/rovi.1: man -l in the C locale rendered nothing"
 
 # Each example of the English page's EXAMPLES that "Prints" a line prints
 # it, with the system table of the tree: the command after .TP, the words
