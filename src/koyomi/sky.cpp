@@ -61,12 +61,17 @@ void mark_phases(int first, int length, SkyDay* days)
 void set_ages(int first, int length, SkyDay* days)
 {
     int64_t noon = first * seconds_a_day + seconds_a_day / 2;
-    int moon = first_phase_from(noon + 1);  // the first phase after noon
-    moon = (moon - 1) & ~3;                 // the new moon at or before it
+    // The new moon before the first phase after the first noon.
+    int moon = (first_phase_from(noon + 1) - 1) & ~3;
+    int64_t moon_second = phase_second(moon);
+    int64_t next_second = phase_second(moon + 4);  // the table ends well after the range
     for (int i = 0; i < length; ++i, noon += seconds_a_day) {
-        while (moon + 4 < phase_count && phase_second(moon + 4) <= noon)
+        if (next_second <= noon) {
             moon += 4;
-        days[i].moon_age = static_cast<int16_t>((noon - phase_second(moon) + 4320) / 8640);
+            moon_second = next_second;
+            next_second = phase_second(moon + 4);
+        }
+        days[i].moon_age = static_cast<int16_t>((noon - moon_second + 4320) / 8640);
     }
 }
 

@@ -85,8 +85,8 @@ void sun_year(const Observer& o, int year, SunDay* out)
 // ---- Phases.
 
 // The phases the table holds: from the last new moon at or before noon JST
-// of 1901-01-01 (the first day's age counts from it) to the first phase
-// past 2099, which ends every walk through them.
+// of 1901-01-01 (the first day's age counts from it) to the first new moon
+// past 2099, which ends every walk through them, of phases or of ages.
 struct PhaseRange {
     size_t first, end;
 };
@@ -100,7 +100,7 @@ PhaseRange table_range(const Phases& phases)
     for (size_t i = 0; i < phases.at.size(); i += 4)
         if (jst_seconds(phases.at[i].primary) <= first_noon)
             r.first = i;
-    for (r.end = r.first; r.end < phases.at.size(); ++r.end)
+    for (r.end = r.first; r.end < phases.at.size(); r.end += 4)
         if (rounded_date(jst_seconds(phases.at[r.end].primary)) > last_day)
             return {r.first, r.end + 1};
     return {r.first, 0};
@@ -244,7 +244,8 @@ bool write_phases(FILE* f, const Phases& phases, const PhaseRange& r)
                  "// 3 下弦), at phase_first + floor(k * phase_step / phase_scale) +\n"
                  "// phase_bias[k %% 4] + the k-th value of phase_deviations, in whole seconds\n"
                  "// (rounded down) from 00:00 JST of day serial 0.  The first is the last new\n"
-                 "// moon at or before noon JST of 1901-01-01, the last the first phase past 2099.\n"
+                 "// moon at or before noon JST of 1901-01-01, the last the first new moon past\n"
+                 "// 2099.\n"
                  "constexpr int phase_count = %zu;\n"
                  "constexpr int64_t phase_first = %lld;\n"
                  "constexpr int64_t phase_scale = %lld;\n"
