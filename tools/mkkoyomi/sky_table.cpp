@@ -45,13 +45,18 @@ bool sun_ok() { return swiss_used_files() && !sun_failed; }
 constexpr double rising = 250.0;
 constexpr double setting = -250.0;
 
-// One event of every day of a year: each day's solution, moved on by a day
-// and by the change from the day before, starts the next day's search.
+// One event of every day of a year.  Each day's search starts where the
+// days before put it: a day after the first, along the line through the
+// last two, then along the parabola through the last three, which comes
+// within a few tenths of a second.
 void events_of_year(const Observer& o, int first, int count, double cold_guess, double rate, int which, SunDay* out)
 {
-    double last = 0;
-    double guess = cold_guess;
+    double last[3] = {};
     for (int i = 0; i < count; ++i) {
+        const double guess = i == 0   ? cold_guess
+                             : i == 1 ? last[2] + 1.0
+                             : i == 2 ? 2 * last[2] - last[1]
+                                      : 3 * last[2] - 3 * last[1] + last[0];
         const double midnight = ut_of_jst_midnight(first + i);
         const double primary = solve([&](double t) { return swiss_sun_height(t, o); }, 0.0, guess, rate);
         const double secondary = solve([&](double t) { return series_sun_height(t, o); }, 0.0, primary, rate);
@@ -66,8 +71,9 @@ void events_of_year(const Observer& o, int first, int count, double cold_guess, 
             std::fprintf(stderr, " at %.6f %.6f\n", o.latitude, o.longitude);
             sun_failed = true;
         }
-        guess = i == 0 ? primary + 1.0 : 2 * primary - last;
-        last = primary;
+        last[0] = last[1];
+        last[1] = last[2];
+        last[2] = primary;
     }
 }
 
