@@ -65,7 +65,8 @@ const Instants& instants()
     read = true;
     FILE* f = instants_path != nullptr ? std::fopen(instants_path, "r") : nullptr;
     if (f == nullptr) {
-        ADD_FAILURE() << "cannot read the instants file " << (instants_path != nullptr ? instants_path : "(none given)");
+        ADD_FAILURE() << "cannot read the instants file "
+                      << (instants_path != nullptr ? instants_path : "(none given)");
         return in;
     }
     char line[256];
@@ -170,9 +171,11 @@ void expect_times(const PlaceDays& p, bool whole_range)
                 close += rise.close + set.close;
                 checked += 2;
                 EXPECT_TRUE(accepts(rise, days[i].sunrise))
-                    << p.name << " sunrise " << date_text(day) << ": " << days[i].sunrise << ", the ephemeris " << e.rise << " s";
+                    << p.name << " sunrise " << date_text(day) << ": " << days[i].sunrise << ", the ephemeris "
+                    << e.rise << " s";
                 EXPECT_TRUE(accepts(set, days[i].sunset))
-                    << p.name << " sunset " << date_text(day) << ": " << days[i].sunset << ", the ephemeris " << e.set << " s";
+                    << p.name << " sunset " << date_text(day) << ": " << days[i].sunset << ", the ephemeris "
+                    << e.set << " s";
             }
         }
     std::printf("%s: %d sunrises and sunsets, %d within 2 s of a half minute\n", p.name.c_str(), checked, close);
@@ -208,7 +211,8 @@ TEST(SkyAgainstTheEphemeris, EveryPhaseOnItsDateAndMinute)
         const std::string when = date_text(static_cast<int>(m / 1440)) + " " + std::to_string(m % 1440 / 60) + ":" +
                                  std::to_string(m % 60);
         ASSERT_EQ(given[i].second, expected[i].second) << when;
-        EXPECT_TRUE(accepts(expected[i].first, m)) << when << ", the ephemeris' minute " << expected[i].first.own % 1440;
+        EXPECT_TRUE(accepts(expected[i].first, m))
+            << when << ", the ephemeris' minute " << expected[i].first.own % 1440;
     }
     std::printf("%zu phases, %d within 2 s of a half minute\n", expected.size(), close);
 }

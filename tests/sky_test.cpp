@@ -336,12 +336,14 @@ TEST(Sky, OutsideTheRange)
     EXPECT_EQ(sky_month(100, 2, tokyo, days), 29);
 
     // The rule is computed only where it has been checked.
-    const Place outside[] = {{19999999, 139000000}, {46000001, 139000000}, {35000000, 121999999}, {35000000, 154000001}};
+    const Place outside[] = {
+        {19999999, 139000000}, {46000001, 139000000}, {35000000, 121999999}, {35000000, 154000001}};
     for (const Place& p : outside) {
         EXPECT_EQ(sky_month(126, 1, p, days), 0) << p.latitude << " " << p.longitude;
         EXPECT_EQ(sun_month(126, 1, p, times), 0) << p.latitude << " " << p.longitude;
     }
-    const Place corners[] = {{20000000, 122000000}, {46000000, 122000000}, {20000000, 154000000}, {46000000, 154000000}};
+    const Place corners[] = {
+        {20000000, 122000000}, {46000000, 122000000}, {20000000, 154000000}, {46000000, 154000000}};
     for (const Place& p : corners) {
         ASSERT_EQ(sky_month(199, 12, p, days), 31) << p.latitude << " " << p.longitude;
         for (int i = 0; i < 31; ++i) {
@@ -366,7 +368,8 @@ TEST(Sky, DeltaT)
         int year;
         double seconds;
     };
-    const Row rows[] = {{1900, -1.98}, {1935, 24.16}, {1985, 54.34}, {2000, 63.83}, {2025, 68.93}, {2050, 69.83}, {2100, 92.06}};
+    const Row rows[] = {
+        {1900, -1.98}, {1935, 24.16}, {1985, 54.34}, {2000, 63.83}, {2025, 68.93}, {2050, 69.83}, {2100, 92.06}};
     for (const Row& r : rows) {
         const double jd = 2451544.5 + day_number(r.year - 1900, 1, 1) - day_number(100, 1, 1);
         EXPECT_NEAR(delta_t_seconds(jd), r.seconds, 0.01) << r.year;
@@ -385,7 +388,10 @@ TEST(Sky, SineAndCosineAgainstTheCLibrary)
         ASSERT_EQ(sine(x), sc.sin) << x;
         ASSERT_EQ(cosine(x), sc.cos) << x;
     }
-    for (double x : {0.0, 1e-300, -1e-12, 0.7853981633974483, 1.5707963267948966, 3.141592653589793, -4.71238898038469}) {
+    // Zero, the tiny, and the multiples of pi/4 where the reduction turns.
+    const double edges[] = {0.0, 1e-300, -1e-12, 0.7853981633974483, 1.5707963267948966, 3.141592653589793,
+                            -4.71238898038469};
+    for (double x : edges) {
         const SinCos sc = sin_cos(x);
         EXPECT_NEAR(sc.sin, std::sin(x), 1e-16) << x;
         EXPECT_NEAR(sc.cos, std::cos(x), 1e-16) << x;

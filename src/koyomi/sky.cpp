@@ -24,7 +24,8 @@ constexpr uint32_t bits_at(const uint8_t* stream, int64_t at, int width)
 
 constexpr int64_t phase_second(int k)
 {
-    return phase_first + k * phase_step / phase_scale + phase_bias[k % 4] + bits_at(phase_deviations, int64_t{k} * phase_bits, phase_bits);
+    return phase_first + k * phase_step / phase_scale + phase_bias[k % 4] +
+           bits_at(phase_deviations, int64_t{k} * phase_bits, phase_bits);
 }
 
 // The first phase at or after a second (the last phase when none is), from
