@@ -13,8 +13,8 @@
 
 #include "calendar/place.h"
 
-// The places the rule has been checked for against the ephemeris: 20-46 N,
-// 122-154 E, the whole of Japan but its farthest islands.
+// The places the rule has been checked for against the ephemeris, and the
+// only ones it computes for: 20-46 N, 122-154 E.
 constexpr bool sun_place_in_range(const Place& p)
 {
     return p.latitude >= 20000000 && p.latitude <= 46000000 && p.longitude >= 122000000 &&

@@ -84,7 +84,6 @@ bool parse(int argc, char** argv, Options& o)
     NamedPlace tokyo_place{"tokyo", tokyo, every_year()};
     o.places.push_back(tokyo_place);
     std::vector<int> years = every_year();
-    size_t first_extra = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
@@ -111,7 +110,7 @@ bool parse(int argc, char** argv, Options& o)
             return false;
         }
     }
-    for (size_t p = first_extra; p < o.places.size(); ++p)
+    for (size_t p = 1; p < o.places.size(); ++p)
         o.places[p].years = years;
     o.koyomi_to_stdout = o.koyomi == nullptr && o.sky == nullptr && o.instants == nullptr;
     return true;
