@@ -322,6 +322,7 @@ bool write_tokyo(FILE* f, const PlaceDays& tokyo)
 void report_place(const PlaceDays& p)
 {
     double worst[2] = {};
+    int worst_day[2] = {};
     int close = 0;
     int disagreeing = 0;
     int range[2][2] = {{9999, -1}, {9999, -1}};  // least and most minute, sunrise and sunset
@@ -329,7 +330,10 @@ void report_place(const PlaceDays& p)
         const SunDay& d = p.days[i];
         for (int which = 0; which < 2; ++which) {
             const double* e = which == 0 ? d.rise : d.set;
-            worst[which] = std::max(worst[which], std::fabs(e[0] - e[1]));
+            if (std::fabs(e[0] - e[1]) > worst[which]) {
+                worst[which] = std::fabs(e[0] - e[1]);
+                worst_day[which] = p.serials[i];
+            }
             close += from_half_minute(e[0]) < close_to_half_minute;
             range[which][0] = std::min(range[which][0], minute_of(e[0]));
             range[which][1] = std::max(range[which][1], minute_of(e[0]));
@@ -346,11 +350,14 @@ void report_place(const PlaceDays& p)
     }
     std::fprintf(stderr,
                  "mkkoyomi: %s, %zu days: sunrise %d:%02d-%d:%02d, sunset %d:%02d-%d:%02d; the methods differ by at "
-                 "most %.2f s at sunrise and %.2f s at sunset and give another minute for %d; %d of %zu lie within "
-                 "%.0f s of a half minute\n",
+                 "most %.2f s at sunrise (",
                  p.where.name, p.days.size(), range[0][0] / 60, range[0][0] % 60, range[0][1] / 60,
-                 range[0][1] % 60, range[1][0] / 60, range[1][0] % 60, range[1][1] / 60, range[1][1] % 60, worst[0],
-                 worst[1], disagreeing, close, 2 * p.days.size(), close_to_half_minute);
+                 range[0][1] % 60, range[1][0] / 60, range[1][0] % 60, range[1][1] / 60, range[1][1] % 60, worst[0]);
+    print_date(stderr, worst_day[0]);
+    std::fprintf(stderr, ") and %.2f s at sunset (", worst[1]);
+    print_date(stderr, worst_day[1]);
+    std::fprintf(stderr, ") and give another minute for %d; %d of %zu lie within %.0f s of a half minute\n",
+                 disagreeing, close, 2 * p.days.size(), close_to_half_minute);
 }
 
 }  // namespace
