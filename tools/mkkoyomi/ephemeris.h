@@ -71,7 +71,7 @@ double solve(F f, double target, double guess, double degrees_per_day)
 // ---- Time scales.  JST = UT + 9 h; an event belongs to the JST date of its
 // instant.
 
-// TT of a UT Julian date and back, through the table of Delta T.
+// The TT Julian date of a UT one, through the table of Delta T.
 inline double tt_of_ut(double jd_ut) { return jd_ut + delta_t_seconds(jd_ut) / 86400.0; }
 
 // Days since the Julian Day Number's epoch, counted from JST midnight.

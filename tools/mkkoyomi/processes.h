@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <functional>
 
-// Zeroed memory for `count` objects of a trivially copyable type, shared
-// with every child forked after it is made; freed with the object.
+// Zeroed memory shared with every child forked after it is made; freed
+// with the object.
 class SharedBlock {
 public:
     explicit SharedBlock(size_t bytes);
@@ -22,17 +22,15 @@ private:
     size_t bytes_;
 };
 
+// `count` objects of a trivially copyable type in such memory.
 template <typename T>
 class Shared {
 public:
-    explicit Shared(size_t count) : block_(count * sizeof(T)), count_(count) {}
+    explicit Shared(size_t count) : block_(count * sizeof(T)) {}
     T& operator[](size_t i) { return static_cast<T*>(block_.data())[i]; }
-    const T& operator[](size_t i) const { return static_cast<const T*>(block_.data())[i]; }
-    size_t size() const { return count_; }
 
 private:
     SharedBlock block_;
-    size_t count_;
 };
 
 // Runs work(i) for every i below count, the items dealt out in turn to the
