@@ -25,7 +25,7 @@ _rovi()
         ;;
     -*[qb])
         # -q and -b take a date as the next argument: today, to start from.
-        if [[ $prev =~ ^-[13dijksyhe]*[qb]$ && $cur != -* ]]; then
+        if [[ $prev =~ ^-[13dijkmsyhe]*[qb]$ && $cur != -* ]]; then
             local today
             printf -v today '%(%Y-%m-%d)T' -1
             COMPREPLY=($(compgen -W "$today" -- "$cur"))
@@ -36,7 +36,7 @@ _rovi()
 
     # -p takes its directory in the same word, as it is typed: directories
     # only, and hidden ones only once a dot is typed.
-    if [[ $cur =~ ^(-[13dijksyheDIJKSYHE]*[pP])(.*)$ ]]; then
+    if [[ $cur =~ ^(-[13dijkmsyheDIJKMSYHE]*[pP])(.*)$ ]]; then
         local option=${BASH_REMATCH[1]} typed=${BASH_REMATCH[2]} dir IFS=$'\n'
         COMPREPLY=()
         for dir in $(compgen -d -- "$typed"); do
@@ -48,7 +48,7 @@ _rovi()
     fi
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-1 -3 -d -s -i -y -k -j -p -q -b -e -h
+        COMPREPLY=($(compgen -W '-1 -3 -d -s -i -y -k -j -m -p -q -b -e -h
             --help --version --color= --colour=' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return

@@ -159,28 +159,36 @@ TEST(HelpAndVersion, HelpInJapaneseUnderAJapaneseLocale)
     }
 }
 
-TEST(HelpAndVersion, VersionNamesTheTableAndCharsetARunWouldUse)
+TEST(HelpAndVersion, VersionNamesTheTablePlaceAndCharsetARunWouldUse)
 {
     World with_table;
     with_table.on(2026, 12, 20).table("@japan\n");
     World utf8_locale = with_table;
     utf8_locale.locale("ja_JP.UTF-8");
+    World placed;
+    placed.on(2026, 12, 20).table("@japan\n@place 43.0621 141.3544\n");
     World forced;
     forced.on(2026, 12, 20).no_table().charset("utf8");
     struct Case {
         const World& world;
-        std::string second;
+        std::string place;
+        std::string table;
+        std::string err;
     };
+    const std::string tokyo = "place: Tokyo (35.657694 N, 139.741464 E)";
     const std::string path = with_table.table_dir() + "/rovitab";
     const Case cases[] = {
-        {with_table, repeated("table: ", path, "; charset: Shift-JIS")},
-        {utf8_locale, repeated("table: ", path, "; charset: UTF-8")},
-        {forced, "table: none; charset: UTF-8"},
+        {with_table, tokyo, repeated("table: ", path, "; charset: Shift-JIS"), ""},
+        {utf8_locale, tokyo, repeated("table: ", path, "; charset: UTF-8"), ""},
+        {placed, "place: 43.062100 N, 141.354400 E",
+         repeated("table: ", placed.table_dir() + "/rovitab", "; charset: Shift-JIS"), ""},
+        {forced, tokyo, "table: none; charset: UTF-8",
+         repeated("rovi: ", forced.table_dir() + "/rovitab", ": No such file or directory\n")},
     };
     for (const Case& c : cases) {
         const RunResult r = c.world.run({"--VERSION"});
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.err, "");
-        EXPECT_EQ(r.out, std::string("rovi ") + ROVI_VERSION + "\n" + c.second + "\n");
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, std::string("rovi ") + ROVI_VERSION + "\n" + c.place + "\n" + c.table + "\n");
     }
 }

@@ -31,16 +31,19 @@ TEST(Json, AMonthObjectByObject)
     const std::vector<std::string> lines = split_lines(r.out);
     ASSERT_EQ(lines.size(), 31u);
     EXPECT_TRUE(same_bytes("{\"date\":\"2026-05-06\",\"weekday\":3,\"rokuyo\":\"仏滅\",\"kyureki\":{\"month\":3,\"day\":"
-                           "20,\"leap\":false},\"kanshi\":\"庚辰\",\"sekki\":null,\"zassetsu\":[],\"holidays\":[{"
+                           "20,\"leap\":false},\"kanshi\":\"庚辰\",\"sekki\":null,\"zassetsu\":[],\"sunrise\":\"04:44\","
+                           "\"sunset\":\"18:31\",\"moon_age\":18.6,\"moon_phase\":null,\"holidays\":[{"
                            "\"name\":\"振替休日\",\"off\":true}]}",
                            lines[5]));
     EXPECT_TRUE(same_bytes("{\"date\":\"2026-05-05\",\"weekday\":2,\"rokuyo\":\"先負\",\"kyureki\":{\"month\":3,\"day\":"
-                           "19,\"leap\":false},\"kanshi\":\"己卯\",\"sekki\":\"立夏\",\"zassetsu\":[],\"holidays\":[{"
+                           "19,\"leap\":false},\"kanshi\":\"己卯\",\"sekki\":\"立夏\",\"zassetsu\":[],\"sunrise\":\"04:45\","
+                           "\"sunset\":\"18:31\",\"moon_age\":17.6,\"moon_phase\":null,\"holidays\":[{"
                            "\"name\":\"こどもの日\",\"off\":true}]}",
                            lines[4]));
     EXPECT_TRUE(same_bytes("{\"date\":\"2026-05-02\",\"weekday\":6,\"rokuyo\":\"赤口\",\"kyureki\":{\"month\":3,\"day\":"
                            "16,\"leap\":false},\"kanshi\":\"丙子\",\"sekki\":null,\"zassetsu\":[\"八十八夜\"],"
-                           "\"holidays\":[]}",
+                           "\"sunrise\":\"04:48\",\"sunset\":\"18:28\",\"moon_age\":14.6,"
+                           "\"moon_phase\":{\"name\":\"望\",\"time\":\"02:23\"},\"holidays\":[]}",
                            lines[1]));
 }
 
@@ -66,7 +69,7 @@ TEST(Json, Utf8WhateverTheOutputAndNoColours)
     // Without a table the days are there, with no holidays.
     const std::string none = run_out(World(w).table(""), {"-j", "5", "2026"});
     EXPECT_EQ(split_lines(none).size(), 31u);
-    EXPECT_EQ(none.find("\"name\""), std::string::npos);
+    EXPECT_EQ(none.find("\"holidays\":[{"), std::string::npos);
 }
 
 // Every entry of the day in table order, a marked day off false, a name

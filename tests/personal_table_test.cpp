@@ -107,9 +107,9 @@ TEST(PersonalTable, VersionNamesBothTables)
 {
     const Tables t(system_table(), "12 20 * 誕生日 n\n");
     const std::vector<std::string> lines = split_lines(t.world().run({"--version"}).out);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], repeated("table: ", t.system_dir + "/rovitab", ""));
-    EXPECT_EQ(lines[2], repeated("table: ", t.home + "/.config/rovi/rovitab", "; charset: Shift-JIS"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], repeated("table: ", t.system_dir + "/rovitab", ""));
+    EXPECT_EQ(lines[3], repeated("table: ", t.home + "/.config/rovi/rovitab", "; charset: Shift-JIS"));
 }
 
 // Without the system table, the user's own is read alone.

@@ -53,7 +53,7 @@ struct Places {
     }
 };
 
-enum Place : unsigned { cwd = 1, home = 2, xdg = 4, system_dir = 8, rovi_dir = 16 };
+enum Where : unsigned { cwd = 1, home = 2, xdg = 4, system_dir = 8, rovi_dir = 16 };
 
 struct LookupCase {
     const char* what;
@@ -115,7 +115,7 @@ TEST(TableLookup, WhichPlacesAreRead)
         // Each place's table, in the directory where rovi looks there, and
         // the name it gives.
         const struct {
-            Place place;
+            Where place;
             std::string dir;
             const char* name;
         } tables[] = {

@@ -10,6 +10,7 @@
 #include "output/json.h"
 #include "output/line.h"
 #include "output/print.h"
+#include "output/sky_list.h"
 #include "text/bytes.h"
 
 #ifndef ROVI_VERSION
@@ -29,10 +30,18 @@ int show_help(const Settings& s, RunBuffers& b, TableDiagnostics&)
 // A table that cannot be read is reported as a run would report it, since
 // the table named is then the one a run would go on to; the status stays 0,
 // as --version answers about rovi and not about a day.
-int show_version(const Settings& s, RunBuffers& b, TableDiagnostics&)
+int show_version(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     static constexpr char version_line[] = "rovi " ROVI_VERSION "\n";
     put(b.out, version_line, sizeof version_line - 1);
+    // The place whose sunrise and sunset a run gives, as the tables say.
+    load_holidays(b.tables, MonthWindow{}, d, b.holidays);
+    const Place& place = b.holidays.place;
+    char where[80];
+    const int n = std::snprintf(where, sizeof where, "place: %s%d.%06d N, %d.%06d E%s\n", place == tokyo ? "Tokyo (" : "",
+                                place.latitude / 1000000, place.latitude % 1000000, place.longitude / 1000000,
+                                place.longitude % 1000000, place == tokyo ? ")" : "");
+    put(b.out, where, static_cast<size_t>(n));
     char charset[32];
     std::snprintf(charset, sizeof charset, "; charset: %s\n", s.charset->name);
     // A line a table, in the order they are read; the last names the charset.
@@ -141,6 +150,24 @@ int show_json_days(const Settings& s, RunBuffers& b, TableDiagnostics& d)
     return 0;
 }
 
+// -m: the day list of the sky.
+int show_sky_list(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    load_table(s, b, d);
+    report_left_out(d, b.holidays.table);
+    print_sky_list(b.out, s.display, s.view, b.holidays, *s.charset);
+    return 0;
+}
+
+// -m with -q: the date's line of the sky, with -q's status.
+int answer_query_sky_line(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    const TableStatus table = load_table(s, b, d);
+    report_left_out(d, b.holidays.table);
+    print_sky_line(b.out, s.display, b.holidays, s.day);
+    return day_off_status(s, b, table);
+}
+
 // -j with -q: the date's object, with -q's status.
 int answer_query_json(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
@@ -188,7 +215,7 @@ constexpr char bad_business_day[] = "-b takes a date YYYY-MM-DD and a count from
 
 constexpr ModeRow modes[] = {
     {.mode = Mode::help, .run = show_help, .output = Output::utf8_text},
-    {.mode = Mode::version, .run = show_version, .table = TableUse::path},
+    {.mode = Mode::version, .run = show_version, .table = TableUse::holidays},
     {.mode = Mode::query,
      .run = answer_query,
      .table = TableUse::holidays,
@@ -197,6 +224,7 @@ constexpr ModeRow modes[] = {
      .months = Months::around_date,
      .under_k = Mode::day_line,
      .under_j = Mode::json_day,
+     .under_m = Mode::sky_line,
      .read_date = read_query_date,
      .bad_date = bad_query_date},
     {.mode = Mode::business,
@@ -218,7 +246,8 @@ constexpr ModeRow modes[] = {
      .output = Output::sjis_text,
      .months = Months::blocks,
      .under_k = Mode::day_list,
-     .under_j = Mode::json_list},
+     .under_j = Mode::json_list,
+     .under_m = Mode::sky_list},
     {.mode = Mode::day_list,
      .run = show_day_list,
      .table = TableUse::holidays,
@@ -237,6 +266,19 @@ constexpr ModeRow modes[] = {
      .table = TableUse::holidays,
      .output = Output::utf8,
      .months = Months::single},
+    {.mode = Mode::sky_list,
+     .run = show_sky_list,
+     .table = TableUse::holidays,
+     .output = Output::in_charset,
+     .months = Months::single},
+    {.mode = Mode::sky_line,
+     .run = answer_query_sky_line,
+     .table = TableUse::holidays,
+     .needs_table = true,
+     .output = Output::sjis_text,
+     .months = Months::around_date,
+     .read_date = read_query_date,
+     .bad_date = bad_query_date},
     {.mode = Mode::json_day,
      .run = answer_query_json,
      .table = TableUse::holidays,

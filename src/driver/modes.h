@@ -34,9 +34,10 @@ struct ModeRow {
     bool needs_table = false;
     Output output = Output::ascii;
     Months months = Months::none;
-    // What -k and -j make of the mode; none when they cannot go with it.
+    // What -k, -j and -m make of the mode; none when they cannot go with it.
     std::optional<Mode> under_k = std::nullopt;
     std::optional<Mode> under_j = std::nullopt;
+    std::optional<Mode> under_m = std::nullopt;
     // Reads the date the mode asks about from Settings::date_text (today
     // when there is none); nullptr when it asks about none.
     TakenDate (*read_date)(Settings& s, const Date& today) = nullptr;

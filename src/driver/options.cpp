@@ -32,6 +32,12 @@ bool set_json(Settings& s, const char*)
     return true;
 }
 
+bool set_sky_list(Settings& s, const char*)
+{
+    s.listing = Listing::sky;
+    return true;
+}
+
 bool set_help(Settings& s, const char*) { return s.help = true; }
 
 // -p: the directory as it was typed.
@@ -126,17 +132,22 @@ const Option options[] = {
     {.letter = 'j',
      .set = set_json,
      .help = {{"-j",
-               "the same days as JSON Lines, an object a day, in UTF-8;\nwith -q, the object of that day; of -k and -j "
-               "the later\ngiven counts",
-               "同じ日々を JSON Lines で、一日一オブジェクト、UTF-8 で\n出す。-q と共にはその日のオブジェクト。-k と -j "
-               "は後に\n指定したほうが有効"}}},
+               "the same days as JSON Lines, an object a day, in UTF-8,\nwith the sky's fields of -m too; with -q, the object of\n"
+               "that day; of -k, -j and -m the last given counts",
+               "同じ日々を JSON Lines で、一日一オブジェクト、UTF-8 で\n出す（-m の空の項目も）。-q と共にはその日のオブジェクト。\n"
+               "-k、-j、-m は最後に指定したものが有効"}}},
+    {.letter = 'm',
+     .set = set_sky_list,
+     .help = {{"-m",
+               "instead of the months, one line a day of the sky: sunrise\nand sunset (Tokyo, or the table's @place), the Moon's age\nat noon and the phase of the Moon that day, each to the\nminute; with -q, the line of that day",
+               "月の代わりに一日一行の空: 日の出と日の入（東京、または表の\n@place）、正午の月齢、その日の月の相、どれも分まで。\n-q と共にはその日の行"}}},
     {.letter = 'q',
      .takes = Takes::rest_or_next,
      .script = true,
      .mode = Mode::query,
      .set = set_date_text,
      .brief = "-q[DATE]",
-     .synopsis = {"[-k | -j] [-pDIR] -q [YYYY-MM-DD]"},
+     .synopsis = {"[-k | -j | -m] [-pDIR] -q [YYYY-MM-DD]"},
      .help = {{"-q[DATE]",
                "the table's entries on DATE (YYYY-MM-DD, today if none);\nstatus 0 when it is a day off, 1 when not, 2 "
                "on an error",

@@ -29,9 +29,9 @@ struct Environment {
 // never on a dumb one but with always.
 enum class ColourWhen : int8_t { on_terminal, always, never };
 
-// What -k and -j make of the months and of -q's date: the day list, as
-// text or as JSON Lines.  The later of the two given decides.
-enum class Listing : int8_t { none, text, json };
+// What -k, -j and -m make of the months and of -q's date: the day list, as
+// text or as JSON Lines, or the day list of the sky.  The last given decides.
+enum class Listing : int8_t { none, text, json, sky };
 
 // What a run does; each has a row in the table of modes (driver/modes.h).
 enum class Mode {
@@ -45,6 +45,8 @@ enum class Mode {
     day_line,    // -k with -q: the line of the date asked about, and -q's status
     json_list,   // -j: the months, an object a day
     json_day,    // -j with -q: the object of the date asked about, and -q's status
+    sky_list,    // -m: the months, a line a day with its sunrise, sunset and Moon
+    sky_line,    // -m with -q: the line of the date asked about, and -q's status
 };
 
 // What rovi says of a command line it refuses, on a line before the usage:
@@ -68,7 +70,7 @@ struct Settings {
     bool this_year = false;  // -y: the year is this year, whatever today turns out to be
     bool help = false;       // -h: the help, whatever else the command line asks
     bool japanese = false;   // --help in Japanese
-    Listing listing = Listing::none;  // -k, -j: what the calendar and -q show becomes
+    Listing listing = Listing::none;  // -k, -j, -m: what the calendar and -q show becomes
     ColourWhen colour = ColourWhen::on_terminal;
     TablePlaces places;
     const Charset* charset = &sjis_charset;

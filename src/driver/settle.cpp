@@ -78,23 +78,25 @@ char letter_of(Mode mode)
     return '?';
 }
 
-// What -k or -j makes of the mode; false when it cannot go with it:
+// What -k, -j or -m makes of the mode; false when it cannot go with it:
 // "rovi: -k and -b do not go together".
 bool settle_listing(Settings& s, Refusal& why)
 {
     if (s.listing == Listing::none)
         return true;
     const ModeRow& row = mode_row(s.mode);
-    const bool json = s.listing == Listing::json;
-    const std::optional<Mode> listed = json ? row.under_j : row.under_k;
-    if (!listed) {
+    static constexpr char listing_letters[] = {0, 'k', 'j', 'm'};
+    const std::optional<Mode> under[] = {std::nullopt, row.under_k, row.under_j, row.under_m};
+    const auto listing = static_cast<int>(s.listing);
+    if (!under[listing]) {
         why = Refusal{"rovi: ", "", 0, " do not go together\n", {}};
-        std::snprintf(why.worked_out, sizeof why.worked_out, "-%c and -%c", json ? 'j' : 'k', letter_of(s.mode));
+        std::snprintf(why.worked_out, sizeof why.worked_out, "-%c and -%c", listing_letters[listing],
+                      letter_of(s.mode));
         why.value = why.worked_out;
         why.length = std::strlen(why.worked_out);
         return false;
     }
-    s.mode = *listed;
+    s.mode = *under[listing];
     return true;
 }
 

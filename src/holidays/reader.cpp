@@ -193,6 +193,51 @@ void saturday_directive(Reading& r, const DirectiveLine& d)
     }
 }
 
+// Decimal degrees, "35.6586": up to three digits, and a fraction after a
+// "."; in millionths of a degree, the seventh decimal rounding the sixth.
+// False for anything else.
+bool read_degrees(const char* p, size_t length, int32_t& microdegrees)
+{
+    size_t i = 0;
+    int32_t value = 0;
+    for (; i < length && i < 3 && p[i] >= '0' && p[i] <= '9'; ++i)
+        value = value * 10 + (p[i] - '0');
+    const size_t whole = i;
+    int32_t fraction = 0;
+    if (i < length && p[i] == '.') {
+        int32_t scale = 100000;
+        for (++i; i < length && p[i] >= '0' && p[i] <= '9'; ++i) {
+            if (scale > 0)
+                fraction += (p[i] - '0') * scale;
+            else if (scale == 0 && p[i] >= '5')
+                ++fraction;
+            scale = scale > 0 ? scale / 10 : -1;
+        }
+    }
+    microdegrees = value * 1000000 + fraction;
+    return i == length && (whole > 0 || i > whole + 1);
+}
+
+// @place LATITUDE LONGITUDE: decimal degrees north and east, a place of
+// Japan, whose sunrise and sunset the almanac gives; the last one read
+// counts, the user's own table's after the system's.
+void place_directive(Reading& r, const DirectiveLine& d)
+{
+    const char* p = d.rest;
+    Place place;
+    size_t n = next_token(p);
+    bool read = n != 0 && read_degrees(p, n, place.latitude);
+    p += n;
+    n = next_token(p);
+    read = read && n != 0 && read_degrees(p, n, place.longitude);
+    p += n;
+    if (!read || next_token(p) != 0 || !place_in_japan(place)) {
+        report(r, d, "bad @place");
+        return;
+    }
+    r.out.place = place;
+}
+
 // A keyword no row names is taken as a colour directive of no effect: its
 // value must still be a colour.
 void unknown_directive(Reading& r, const DirectiveLine& d) { colour_value(r, d); }
@@ -224,6 +269,7 @@ constexpr Directive directives[] = {
     {"gov", 0, false, true, government_directive, "bad @gov"},
     {"mark", 0, false, false, mark_directive, "bad @mark"},
     {"off", 0, false, false, off_directive, "bad @off"},
+    {"place", 0, true, false, place_directive, ""},
 };
 static_assert(sizeof directives / sizeof directives[0] <= 8 * sizeof(Holidays::acted_once));
 
@@ -312,6 +358,7 @@ void begin_holidays(Holidays& out)
     out.table.conventions = 0;
     out.colours = default_colours;
     out.eras = builtin_eras();
+    out.place = tokyo;
     out.acted_once = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "calendar/days.h"
 #include "calendar/era.h"
+#include "calendar/place.h"
 
 // Open values used while an entry is parsed; admission resolves them.
 constexpr int16_t every_year = -1;
@@ -98,6 +99,7 @@ struct Holidays {
     HolidayTable table;
     ColourSettings colours;
     EraTable eras;
+    Place place;  // whose sunrise and sunset the almanac gives: Tokyo, or the last @place read
     // A bit for each directive that acts once a run and has (holidays/reader.cpp).
     uint16_t acted_once = 0;
 };

@@ -114,7 +114,7 @@ void computed_times(int year, int month, const Place& place, SkyDay* days)
 
 int sky_month(int year, int month, const Place& place, SkyDay (&days)[31])
 {
-    if (!year_in_range(year) || month < 1 || month > 12 || !sun_place_in_range(place))
+    if (!year_in_range(year) || month < 1 || month > 12 || !place_in_japan(place))
         return 0;
     const int first = day_number(year, month, 1);
     const int length = days_in_month(year, month);

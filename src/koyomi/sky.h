@@ -33,7 +33,7 @@ struct SkyDay {
 
 // Every day of a month (years since 1900, month 1-12), day 1 in days[0]:
 // the month's length, or 0 outside 1901-2099 or for a place the times of
-// sunrise and sunset are not computed for (sun_place_in_range).
+// sunrise and sunset are not computed for (place_in_japan).
 int sky_month(int year, int month, const Place& place, SkyDay (&days)[31]);
 
 namespace sky_detail {

@@ -231,7 +231,7 @@ constexpr void shift_in(double (&last)[3], double t)
 
 int sun_month(int year, int month, const Place& place, SunTimes (&days)[31])
 {
-    if (!year_in_range(year) || month < 1 || month > 12 || !sun_place_in_range(place))
+    if (!year_in_range(year) || month < 1 || month > 12 || !place_in_japan(place))
         return 0;
     const SinCos latitude = sin_cos(place.latitude * 1e-6 * degree);
     const Observer o{latitude.sin, latitude.cos, place.longitude * 1e-6 * degree};

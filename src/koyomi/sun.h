@@ -13,20 +13,12 @@
 
 #include "calendar/place.h"
 
-// The places the rule has been checked for against the ephemeris, and the
-// only ones it computes for: 20-46 N, 122-154 E.
-constexpr bool sun_place_in_range(const Place& p)
-{
-    return p.latitude >= 20000000 && p.latitude <= 46000000 && p.longitude >= 122000000 &&
-           p.longitude <= 154000000;
-}
-
 struct SunTimes {
     int32_t rise;  // milliseconds after 00:00 JST, rounded down
     int32_t set;
 };
 
 // Every day of a month (years since 1900, month 1-12), day 1 in days[0]:
-// the month's length, or 0 outside 1901-2099 or for a place outside the
-// range above.
+// the month's length, or 0 outside 1901-2099 or for a place outside
+// Japan (place_in_japan).
 int sun_month(int year, int month, const Place& place, SunTimes (&days)[31]);

@@ -32,6 +32,25 @@ inline char* put_line(OutBuf& out, Line& l, char* end)
     return l.data;
 }
 
+// Only speed, for the lists of a line a day: a line formatted where it
+// stays, at the end of the output itself when that has room for a line,
+// and so never copied; else in `spare`, and then dropped as put() drops
+// what does not fit, with the output marked overflowed.
+inline char* begin_line(OutBuf& out, Line& spare)
+{
+    return OutBuf::capacity - out.length >= Line::room ? out.data + out.length : spare.data;
+}
+
+// Keeps what begin_line's line holds up to `end`, and begins the next.
+inline char* keep_line(OutBuf& out, Line& spare, char* end)
+{
+    if (end >= spare.data && end <= spare.data + Line::room)
+        out.overflow = true;
+    else
+        out.length = static_cast<size_t>(end - out.data);
+    return begin_line(out, spare);
+}
+
 inline char* put_text(char* p, const char* bytes, size_t size)
 {
     std::memcpy(p, bytes, size);
@@ -92,6 +111,30 @@ inline char* put_attribute(char* p, const Display& d, int mode, int colour)
     return p;
 }
 
+// "00" to "99", for the two digits of a number of a date or a time.
+struct DigitPairs {
+    char of[100][2];
+};
+
+constexpr DigitPairs make_digit_pairs()
+{
+    DigitPairs t{};
+    for (int v = 0; v < 100; ++v) {
+        t.of[v][0] = static_cast<char>('0' + v / 10);
+        t.of[v][1] = static_cast<char>('0' + v % 10);
+    }
+    return t;
+}
+
+inline constexpr DigitPairs digit_pairs = make_digit_pairs();
+
+// 0-99 as two digits, zero-padded.
+inline char* put_two_digits(char* p, int value)
+{
+    std::memcpy(p, digit_pairs.of[value], 2);
+    return p + 2;
+}
+
 // `width` decimal digits of `value`, which is not negative, zero-padded;
 // formatted by hand, since a year of lines would spend more on snprintf
 // than on everything else.
@@ -105,13 +148,14 @@ inline char* put_padded(char* p, int value, int width)
 // A date as YYYY-MM-DD, or as YYYYMMDD when the separator is '\0'.
 inline char* put_date(char* p, const Date& d, char separator = '-')
 {
-    p = put_padded(p, western_year(d.year), 4);
+    const int year = western_year(d.year);
+    p = put_two_digits(put_two_digits(p, year / 100), year % 100);
     if (separator != '\0')
         *p++ = separator;
-    p = put_padded(p, d.month, 2);
+    p = put_two_digits(p, d.month);
     if (separator != '\0')
         *p++ = separator;
-    return put_padded(p, d.day, 2);
+    return put_two_digits(p, d.day);
 }
 
 // 日 月 火 水 木 金 土, Sunday first.

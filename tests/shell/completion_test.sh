@@ -54,7 +54,7 @@ bash_complete() {
 . "$source_dir/tests/shell/zsh_completion.sh"
 zsh_complete() { zsh_offers "$work" "fpath=(${source_dir@Q}/completion \$fpath)" "$1" "$2" | words; }
 
-options='-1 -3 -b -d -e -h -i -j -k -p -q -s -y --color= --colour= --help --version'
+options='-1 -3 -b -d -e -h -i -j -k -m -p -q -s -y --color= --colour= --help --version'
 months='jan feb mar apr may jun jul aug sep oct nov dec'
 reiwa_2026=$(echo r{1..8} | words)
 # DATE|LINE|BASH OFFERS|ZSH OFFERS, "=" for the same.
