@@ -171,6 +171,31 @@ void check_day_lines(const std::string& plain)
     }
 }
 
+// The day list of the sky (-m), in Shift-JIS: "YYYY-MM-DD W  日の出 H:MM
+// 日の入 H:MM  月齢 DD.D", and on a day of a phase "  P HH:MM" after it.
+constexpr char sunrise_sjis[] = "\x93\xfa\x82\xcc\x8f\x6f";  // 日の出
+constexpr size_t sky_line_size = 52;
+
+bool is_sky_list(const std::string& plain)
+{
+    return plain.size() > 21 && plain[10] == ' ' && plain.compare(13, 8, std::string("  ") + sunrise_sjis) == 0;
+}
+
+void check_sky_lines(const std::string& plain)
+{
+    int last = -1;
+    for (const std::string& line : split_lines(plain)) {
+        const size_t phase = line.size() - sky_line_size;
+        require((phase == 0 || phase == 10 || phase == 12) && line.compare(13, 8, std::string("  ") + sunrise_sjis) == 0 &&
+                    line[24] == ':' && line[38] == ':' && line[50] == '.',
+                "a sky-list line out of shape");
+        const int day = day_number(std::stoi(line.substr(0, 4)) - 1900, std::stoi(line.substr(5, 2)),
+                                   std::stoi(line.substr(8, 2)));
+        require(last < 0 || day == last + 1, "sky-list lines not one day after another");
+        last = day;
+    }
+}
+
 // An iCalendar object: CRLF lines of at most 75 bytes from BEGIN:VCALENDAR
 // to END:VCALENDAR, as many VEVENT ends as begins.
 void check_ics(const std::string& out)
@@ -305,6 +330,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         require(o.status == 0 && err.empty() && count_lines(o.out) >= 2, "--help or --version not on its own");
         for (const std::string& line : split_lines(text))
             require(line.size() <= 80, "a line of --help or --version wider than 80 columns");
+    } else if (is_sky_list(plain)) {
+        check_terminal_safe(o.out, utf8_out);
+        check_sky_lines(plain);
+        require(o.status == 0 || (o.status == 1 && count_lines(plain) == 1), "the sky list with the wrong status");
+        check_table_diagnostics(err);
     } else if (is_day_list(plain)) {
         check_terminal_safe(o.out, utf8_out);
         check_day_lines(plain);
