@@ -36,7 +36,7 @@ size_t match(const char* p, const Symbol& s)
 {
     for (const char* form : {s.utf8, s.sjis}) {
         const size_t n = std::strlen(form);
-        if (std::strncmp(p, form, n) == 0)
+        if (starts_with(p, form, n))
             return n;
     }
     return 0;

@@ -93,9 +93,9 @@ size_t read_era(const char* text, bool letters, WrittenEra& era)
         size_t taken = 0;
         if (letters && fold_byte(text[0]) == k.letter)
             taken = 1;
-        else if (std::strncmp(text, k.name, 4) == 0)
+        else if (starts_with(text, k.name, 4))
             taken = 4;
-        else if (std::strncmp(text, k.utf8, 6) == 0)
+        else if (starts_with(text, k.utf8, 6))
             taken = 6;
         if (taken == 0)
             continue;
@@ -125,7 +125,7 @@ bool add_era(EraTable& table, int year, int month, const char* name, int name_le
     // names it, changes nothing.
     for (int i = 0; i < table.count; ++i) {
         const Era& held = table.eras[i];
-        if (held.first_key == key && name_length == 4 && std::memcmp(held.name, name, 4) == 0)
+        if (held.first_key == key && name_length == 4 && starts_with(held.name, name, 4))
             return true;
     }
     if (table.count >= EraTable::capacity || key <= table.eras[table.count - 1].first_key)

@@ -276,7 +276,7 @@ static_assert(sizeof directives / sizeof directives[0] <= 8 * sizeof(Holidays::a
 bool names(const Directive& row, const char* keyword, size_t length)
 {
     const size_t n = row.letters != 0 ? row.letters : std::strlen(row.name);
-    return (row.letters != 0 ? length >= n : length == n) && std::memcmp(keyword, row.name, n) == 0;
+    return (row.letters != 0 ? length >= n : length == n) && starts_with(keyword, row.name, n);
 }
 
 // `text` is the line's text, cut at its end; `at` its "@".  The directive is

@@ -169,14 +169,16 @@ inline int list_slot(YearMonth first, int months, const HolidayEntry& e)
 
 inline void gather_list(const HolidayTable& table, YearMonth first, int months, ListEntries& l)
 {
-    uint16_t count[ListEntries::max_months * 32 + 1] = {};
+    const int slots = months * 32 + 1;
+    uint16_t count[ListEntries::max_months * 32 + 1];
+    std::memset(count, 0, sizeof count[0] * static_cast<size_t>(slots));
     for (int i = 0; i < table.count; ++i) {
         const int slot = list_slot(first, months, table.entries[i]);
         if (slot >= 0)
             ++count[slot];
     }
     uint16_t at = 0;
-    for (int slot = 0; slot <= ListEntries::max_months * 32; ++slot) {
+    for (int slot = 0; slot < slots; ++slot) {
         l.first_of[slot] = at;
         at = static_cast<uint16_t>(at + count[slot]);
         count[slot] = l.first_of[slot];

@@ -28,6 +28,19 @@ constexpr bool starts_folded(const char* text, const char* word, size_t n)
     return true;
 }
 
+// Whether `text` begins with the `n` bytes of `prefix`.  `text` may be
+// shorter: its terminating zero matches no byte of `prefix`.  A loop of
+// its own, since a call of strncmp or memcmp would cost every run the
+// dynamic linker's lookup of one more symbol.
+constexpr bool starts_with(const char* text, const char* prefix, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] != prefix[i])
+            return false;
+    }
+    return true;
+}
+
 // Whether `text`, folded, is exactly `word`.
 constexpr bool equals_folded(const char* text, const char* word)
 {
