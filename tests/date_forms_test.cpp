@@ -286,3 +286,34 @@ TEST(DateForms, YearsAndMonthsAsWritten)
         }
     }
 }
+
+// What was refused is repeated as it was typed when it is printable text of
+// the output's character set, and cut to fit 80 columns at a character;
+// any other text, or one that holds a control character (C1 among them),
+// as printable ASCII.
+TEST(DateForms, ARefusedDateIsShownAsTyped)
+{
+    World utf8 = japan();
+    utf8.locale("ja_JP.UTF-8");
+    World shift_jis = japan();
+    const std::string era = "令和1年4月30日";
+    EXPECT_EQ(utf8.run({"-q", era}).err, "rovi: no such date: " + era + "\n");
+    EXPECT_EQ(shift_jis.run({"-q", sjis(era)}).err, "rovi: no such date: " + sjis(era) + "\n");
+    // Text of the other character set is no text of this one.
+    EXPECT_EQ(shift_jis.run({"-q", era}).err, "rovi: no such date: ??????1???4???30???\n");
+    // A C1 control character (U+009B, CSI to some terminals) in UTF-8.
+    EXPECT_EQ(utf8.run({"令和8年13月\xc2\x9b" "2J"}).err.substr(0, 46),
+              "rovi: not a year or month: ??????8???13?????2J");
+    // Cut to 80 columns at a character: the kanji take two columns each.
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "年";
+    const std::string err = utf8.run({"2026" + many}).err;
+    const std::string line = err.substr(0, err.find('\n'));
+    const std::string shown = line.substr(std::string("rovi: not a year or month: ").size());
+    EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+    const size_t kanji = (shown.size() - 3 - 4) / 3;
+    EXPECT_LE(std::string("rovi: not a year or month: ").size() + 4 + 2 * kanji + 3, 80u);
+    EXPECT_GT(std::string("rovi: not a year or month: ").size() + 4 + 2 * kanji + 3, 77u);
+    EXPECT_EQ((shown.size() - 3 - 4) % 3, 0u);
+}

@@ -31,21 +31,30 @@ int fail(ErrorStream& err, const char* reason)
     return 2;
 }
 
-// "rovi: REFUSED: VALUE", the value cut to fit the line.
-void put_refusal(ErrorStream& err, const Refusal& why)
+// "rovi: REFUSED: VALUE", the value as it was typed when it is printable
+// text of the output's character set (a date in kanji), cut to fit the line.
+void put_refusal(ErrorStream& err, const Refusal& why, const Environment& env)
 {
-    char value[2 * line_width + 1];
+    char value[4 * line_width + 1];
     const size_t length = why.length < sizeof value - 1 ? why.length : sizeof value - 1;
     std::memcpy(value, why.value, length);
     value[length] = '\0';
-    err_put_line(err, why.before, value, why.after);
+    ErrorStream unsaid;  // the character set's own warning is said elsewhere
+    const Charset& charset = output_charset(env.rovi_charset, locale_of(env), unsaid);
+    const size_t before = std::strlen(why.before), after = std::strlen(why.after);
+    const size_t fixed = before + after - (after > 0 && why.after[after - 1] == '\n');
+    char line[4 * line_width + 8];
+    std::memcpy(line, why.before, before);
+    size_t n = before + copy_fitted_in(line + before, value, fixed + 3 < line_width ? line_width - fixed : 3, charset);
+    std::memcpy(line + n, why.after, after);
+    err_put(err, line, n + after);
 }
 
 // What was refused, then the usage text, with status 1, or 2 on a command
 // line a script wrote to ask about a day, to which 1 means "no".
-int print_usage(ErrorStream& err, const Refusal& why, int argc, const char* const* argv)
+int print_usage(ErrorStream& err, const Refusal& why, const Environment& env, int argc, const char* const* argv)
 {
-    put_refusal(err, why);
+    put_refusal(err, why, env);
     put_usage(err);
     err_flush(err);
     return asks_about_days(argc, argv) ? 2 : 1;
@@ -53,21 +62,21 @@ int print_usage(ErrorStream& err, const Refusal& why, int argc, const char* cons
 
 // What a run that settling refused prints: the usage, or what an option's
 // value must be, or the date that names no day.  Its status.
-int refuse(Settled settled, const ModeRow& row, ErrorStream& err, const Refusal& why, int argc,
-           const char* const* argv)
+int refuse(Settled settled, const ModeRow& row, ErrorStream& err, const Refusal& why, const Environment& env,
+           int argc, const char* const* argv)
 {
     switch (settled) {
     case Settled::bad_date:
         return fail(err, row.bad_date);
     case Settled::no_such_date:
-        put_refusal(err, why);
+        put_refusal(err, why, env);
         err_flush(err);
         return 2;
     case Settled::ok:
     case Settled::usage:
         break;
     }
-    return print_usage(err, why, argc, argv);
+    return print_usage(err, why, env, argc, argv);
 }
 
 // The tables a mode reads, found and read once for the whole run.
@@ -125,9 +134,9 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
     Settings s;
     Refusal why;
     if (!parse_arguments(argc, argv, s, why))
-        return print_usage(b.err, why, argc, argv);
+        return print_usage(b.err, why, env, argc, argv);
     if (const Settled settled = settle_settings(s, env, today, b.err, why); settled != Settled::ok)
-        return refuse(settled, mode_row(s.mode), b.err, why, argc, argv);
+        return refuse(settled, mode_row(s.mode), b.err, why, env, argc, argv);
     const ModeRow& row = mode_row(s.mode);
     TableDiagnostics diagnostics{b.err};
     find_tables_for(row, s, b, diagnostics);

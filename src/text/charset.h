@@ -29,6 +29,11 @@ struct Charset {
     FixedConversion fixed_from_sjis;
     // How UTF-8 text leaves: converted where it stands, or as it is (nullptr).
     ShrinkingConversion from_utf8;
+    // Whether text from outside (an argument) is this character set's and
+    // holds no control character, so that a message may repeat it as typed.
+    bool (*is_printable)(const char* text, size_t size);
+    // The columns the character at `p` takes, and its bytes in `bytes`.
+    size_t (*columns_of)(const char* p, size_t& bytes);
     int index;  // among `charsets`, for what is kept for each
 };
 
@@ -41,10 +46,27 @@ constexpr size_t copy_fixed(const char* from, size_t size, char* to)
     return size;
 }
 
+bool is_printable_sjis(const char* text, size_t size);
+bool is_printable_utf8(const char* text, size_t size);
+size_t sjis_columns(const char* p, size_t& bytes);
+size_t utf8_columns(const char* p, size_t& bytes);
+
 }  // namespace charset_detail
 
-inline constexpr Charset sjis_charset{"Shift-JIS", nullptr, charset_detail::copy_fixed, utf8_to_sjis, 0};
-inline constexpr Charset utf8_charset{"UTF-8", sjis_to_utf8, fixed_sjis_to_utf8, nullptr, 1};
+inline constexpr Charset sjis_charset{"Shift-JIS",
+                                      nullptr,
+                                      charset_detail::copy_fixed,
+                                      utf8_to_sjis,
+                                      charset_detail::is_printable_sjis,
+                                      charset_detail::sjis_columns,
+                                      0};
+inline constexpr Charset utf8_charset{"UTF-8",
+                                      sjis_to_utf8,
+                                      fixed_sjis_to_utf8,
+                                      nullptr,
+                                      charset_detail::is_printable_utf8,
+                                      charset_detail::utf8_columns,
+                                      1};
 
 inline constexpr const Charset* charsets[] = {&sjis_charset, &utf8_charset};
 inline constexpr int charset_count = sizeof charsets / sizeof charsets[0];
@@ -62,6 +84,13 @@ bool locale_is_utf8(const char* locale);
 // (the first of LC_ALL, LC_CTYPE and LANG that is set and not empty) names
 // UTF-8, else Shift-JIS.  Where the output goes makes no difference.
 const Charset& output_charset(const char* rovi_charset, const char* locale, ErrorStream& err);
+
+// Copies `value`, text from outside, as a message repeats it: as it was
+// typed when it is printable text of `charset`, else as printable ASCII
+// with "?" for any other byte (copy_fitted in text/bytes.h); in at most
+// `width` columns (at least 3), a longer one cut at a character and ended
+// with "...".  Returns the bytes written, at most 4 a column.
+size_t copy_fitted_in(char* to, const char* value, size_t width, const Charset& charset);
 
 // A writer that converts what it is given (`convert`) and hands it on to
 // `to`, a piece at a time through `piece`.
