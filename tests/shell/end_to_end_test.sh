@@ -24,6 +24,24 @@ grep -q '   December  ' out || fail "local time: 1989-12-17 in Tokyo should show
 check "a year" 0 at '1989-12-30 12:00:00' "$rovi" -d 1989
 matches_golden "a year" plain-1989.out
 
+# -y shows the whole of the year given, wherever it stands, or of this
+# year, a month beside it left out: the year ncal shows with the same
+# arguments.
+if command -v ncal >/dev/null; then
+    for args in "-y" "-y 2020" "2020 -y" "-y 3 2026" "3 2026 -y" "-y 1916" "-y 8 2020"; do
+        # shellcheck disable=SC2086
+        check "-y as $args" 0 at '2026-05-07 12:00:00' "$rovi" -d $args
+        shown=$(grep -o '[12][0-9][0-9][0-9] ' out | head -1 | tr -d ' ')
+        months=$(grep -c 'January\|February\|March\|April\|May\|June\|July\|August\|September\|October\|November\|December' out)
+        # shellcheck disable=SC2086
+        wanted=$(at '2026-05-07 12:00:00' ncal $args 2>/dev/null | grep -o '[12][0-9][0-9][0-9]' | head -1)
+        [ "$shown" = "$wanted" ] || fail "-y as $args: rovi shows $shown, ncal $wanted"
+        [ "$months" -eq 4 ] || fail "-y as $args: $months rows of months, not the four of a year"
+    done
+else
+    fail "ncal is not installed (tools/test-deps test installs it)"
+fi
+
 # A bad argument: what was refused and the usage on standard error only,
 # status 1.
 check "bad option" 1 "$rovi" -x 12 89
