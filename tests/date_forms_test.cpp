@@ -227,6 +227,8 @@ TEST(DateForms, ArgumentsBesideAQuestionAreRefused)
         {{"2026", "-b", "2026-05-01"}, "rovi: not an argument -b takes: 2026"},
         {{"-b2026-05-01", "-p", "x"}, "rovi: not an argument -b takes: x"},
         {{"-b", "-1", "-d", "5"}, "rovi: not an argument -b takes: 5"},
+        // A text that looks like a date beside -q is no argument of its.
+        {{"-q", "may", "2026-05-06"}, "rovi: not an argument -q takes: 2026-05-06"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);

@@ -187,23 +187,27 @@ bool parse_era_year(Argument arg, int offset, Settings& s, Refusal& why)
 
 // A year or a month: 2026-05, 令和8年, ５ and the other forms of
 // read_year_month, whole or refused; any other text as a number.
-bool parse_number(Argument arg, const YearMonthText& written, Settings& s, Refusal& why)
+void parse_number(Argument arg, const YearMonthText& written, Settings& s)
 {
     if (written.shaped) {
-        if (!written.read)
-            return refuse_argument(why, "rovi: not a year or month: ", arg.text);
+        // Refused once the line is read: beside -q or -b, it is refused as
+        // no argument of theirs.
+        if (!written.read) {
+            if (s.unreadable == nullptr)
+                s.unreadable = arg.text;
+            return;
+        }
         if (written.has_year)
             set_year(s, written.year, arg.text);
         if (written.month != 0)
             s.month = written.month;
-        return true;
+        return;
     }
     const int16_t v = read_number(arg.text);
     if (v >= 1 && v <= 12)
         s.month = v;
     else
         set_year(s, year_as_written(v), arg.text);  // text that is no number clears the year
-    return true;
 }
 
 // One argument, and those after it that it takes (-q's date, -b's date
@@ -223,7 +227,8 @@ bool parse_argument(int argc, const char* const* argv, int& i, Settings& s, Refu
     const YearMonthText written = read_year_month(arg.text);
     if (!written.shaped && era_year_offset(arg[0], offset))
         return parse_era_year(arg, offset, s, why);
-    return parse_number(arg, written, s, why);
+    parse_number(arg, written, s);
+    return true;
 }
 
 }  // namespace
@@ -244,6 +249,8 @@ bool parse_arguments(int argc, const char* const* argv, Settings& s, Refusal& wh
         return refuse_argument(why, s.mode == Mode::query ? "rovi: not an argument -q takes: "
                                                           : "rovi: not an argument -b takes: ",
                                s.stray);
+    if (s.unreadable != nullptr)
+        return refuse_argument(why, "rovi: not a year or month: ", s.unreadable);
     return true;
 }
 

@@ -182,7 +182,8 @@ const Option options[] = {
     {.word = "--version",
      .alone = true,
      .mode = Mode::version,
-     .help = {{"--version", "the version, the table a run reads and the character set", "版、読む表、出力の文字コード"}}},
+     .help = {{"--version", "the version, the place of sunrise and sunset, the tables a\nrun reads and the character set",
+               "版、日の出入りの場所、読む表、出力の文字コード"}}},
 };
 
 const int option_count = sizeof options / sizeof options[0];

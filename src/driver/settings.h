@@ -76,6 +76,7 @@ struct Settings {
     const Charset* charset = &sjis_charset;
     const char* year_text = nullptr;  // the argument that gave the year, to name when it is refused
     const char* stray = nullptr;      // the first year or month argument, which a question about a day does not take
+    const char* unreadable = nullptr;  // the first that looks like a year or month but is none
     const char* date_text = "";      // after -q or -b: what the mode reads its date from
     const char* count_text = nullptr;  // -b's count, given in an argument of its own
     Date day;                    // the date -q asks about, or -b counts from
