@@ -54,9 +54,11 @@ variables=$(grep -o 'getenv("[A-Za-z_]*")' "$source_dir/src/main.cpp" | sed 's/g
 
 # Each bad table, the line and message it must give.  Fields: message | line
 # | table kind | table text (UTF-8, with \n between lines).  Kinds: sjis, the
-# text converted to Shift-JIS; utf-8, the text as it is; oversize, the text
-# and then NUL bytes up to one byte past the 16 MiB rovi reads.  NUL bytes
-# end no line, so 16 MiB of them are 65794 pieces of at most 255 bytes.
+# text converted to Shift-JIS; utf-8, the text as it is; mixed, the text as
+# it is but for its last line, converted to Shift-JIS, as when a Shift-JIS
+# line is pasted into a UTF-8 table; oversize, the text and then NUL bytes
+# up to one byte past the 16 MiB rovi reads.  NUL bytes end no line, so 16
+# MiB of them are 65794 pieces of at most 255 bytes.
 cases=(
     'bad @colour|1|sjis|@sun'
     'bad @colour|1|sjis|@foo'
@@ -70,6 +72,11 @@ cases=(
     'bad @gov|1|sjis|@gov x'
     'bad @mark|1|sjis|@mark x'
     'bad @off|1|sjis|@off 1'
+    'bad @place|1|sjis|@place 43.0621'
+    'bad @place|1|sjis|@place 50 141.3544'
+    'bad @place|1|sjis|@place 43.0621 160'
+    'bad @place|1|sjis|@place +43.0621 141.3544'
+    'bad @place|1|sjis|@place 43.0621 141.3544 x'
     'bad month|1|sjis|0 5'
     'bad month|1|sjis|jan 5'
     'missing date|1|sjis|11'
@@ -82,6 +89,7 @@ cases=(
     'bad colour|1|sjis|5 3 * 憲法記念日 n 4'
     'bad character|1|utf-8|1 1 * café'
     'table too long; the rest is not read|65795|oversize|'
+    'not UTF-8, so the table is read as Shift-JIS|3|mixed|1 1 * 元日\n1 2 * 正月\n1 4 * 仕事始め'
 )
 printed=()
 mkdir -p "$work/table"
@@ -92,6 +100,9 @@ for case in "${cases[@]}"; do
     case $kind in
     utf-8) printf '%b\n' "$text" >"$table"; charset=utf-8 ;;
     sjis) printf '%b\n' "$text" | iconv -f UTF-8 -t CP932 >"$table" ;;
+    mixed)
+        { printf '%b\n' "$text" | sed '$d'
+          printf '%b\n' "$text" | tail -n 1 | iconv -f UTF-8 -t CP932; } >"$table" ;;
     oversize) printf '%b' "$text" >"$table" && truncate -s $((16 * 1024 * 1024 + 1)) "$table" ;;
     esac
     ROVI="$work/table" ROVI_CHARSET=$charset "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
@@ -106,6 +117,18 @@ for kind in p f m; do
     ROVI="$work/table" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
     [ -s "$work/err" ] && fail "kind $kind after @mark: rovi said '$(cat "$work/err")'"
 done
+# A 0x1A within the 16 MiB rovi reads ends the table there whole, however
+# long the file, as the pages say: nothing is said of its length.
+{ head -c $((16 * 1024 * 1024 - 1)) /dev/zero && printf '\032 1 1 * more\n'; } >"$work/table/rovitab"
+ROVI="$work/table" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
+[ -s "$work/err" ] && fail "a 0x1A as the last byte read: rovi said '$(cat "$work/err")'"
+# The page's own @place line is taken without a word, and --version names
+# the place it gives.
+printf '@place 43.0621 141.3544\n' >"$work/table/rovitab"
+ROVI="$work/table" "$rovi" --version >"$work/out" 2>"$work/err"
+[ -s "$work/err" ] && fail "@place 43.0621 141.3544: rovi said '$(cat "$work/err")'"
+grep -qx 'place: 43.062100 N, 141.354400 E' "$work/out" ||
+    fail "@place 43.0621 141.3544: rovi --version printed '$(cat "$work/out")'"
 rm -f "$work/table/rovitab"
 
 # The lines the Diagnostics section gives as forms (.BI, with the parts that
