@@ -93,7 +93,7 @@ TEST(TableFile, AtMostAHundredBadLinesAreNamed)
         {"100 bad lines, all named", 100, false, named(1, 100)},
         {"101 bad lines", 101, false, named(1, 100) + "rovitab: 1 more bad line not shown.\n"},
         {"200 bad lines", 200, false, named(1, 100) + "rovitab: 100 more bad lines not shown.\n"},
-        // 101 bad lines and a holiday, 418 bytes, then NUL bytes up to
+        // 101 bad lines and a holiday, 418 bytes, then blanks up to
         // 16 MiB, which end no line: 65,792 pieces of up to 255 bytes.
         {"101 bad lines in a table too long", 101, true,
          named(1, 100) + "rovitab, line " + std::to_string(101 + 1 + 65792 + 1) + too_long +
@@ -108,7 +108,7 @@ TEST(TableFile, AtMostAHundredBadLinesAreNamed)
             text += "0 5\n";
         text += "12 24 * eve n\n";
         if (c.oversize)
-            text.resize(16 * 1024 * 1024 + 1, '\0');
+            text.resize(16 * 1024 * 1024 + 1, ' ');
         world.table_bytes(text);
         for (const char* mode : {"-q2026-12-24", "2026"}) {
             SCOPED_TRACE(mode);
@@ -131,7 +131,6 @@ TEST(TableFile, AMutedLoadSaysNothing)
     TablePlaces places;
     places.dir_given = true;
     places.dir = TableDir{dir.path().c_str(), dir.path().size()};
-    const auto memory = std::make_unique<TableMemory>();
     const auto table = std::make_unique<RunTables>();
     const auto holidays = std::make_unique<Holidays>();
     std::string err;
@@ -139,10 +138,11 @@ TEST(TableFile, AMutedLoadSaysNothing)
     stream.writer = string_writer(err);
     TableDiagnostics diagnostics{stream};
     const MonthWindow window{126, 1, 126, 12};
-    read_run_tables(places, *memory, diagnostics, *table);
+    read_run_tables(places, diagnostics, *table);
     load_holidays(*table, window, diagnostics, *holidays);
     diagnostics.muted = true;
     load_holidays(*table, window, diagnostics, *holidays);
+    release_run_tables(*table);
     report_unshown_lines(diagnostics);
     err_flush(stream);
     const std::vector<std::string> lines = split_lines(err);
@@ -255,6 +255,8 @@ TEST(TableFile, ATableOfMixedEncodingsIsSaidToBeReadAsShiftJis)
         {"a Shift-JIS line in a UTF-8 table", "# 祝日\n5 6 2026 振替\n" + sjis("5 7 2026 日本\n") + "5 8 2026 テスト\n",
          "rovitab, line 3" + note},
         {"a character cut short", "5 6 2026 振替\n5 7 2026 \xe3\x83\n5 8 2026 日本\n", "rovitab, line 2" + note},
+        {"lines ended by CR alone", "# 祝日\r5 6 2026 振替\r" + sjis("5 7 2026 日本\r") + "5 8 2026 テスト\r",
+         "rovitab, line 3" + note},
         {"after a long line, numbered as the reader numbers it",
          // its second piece, from byte 255, a comment too
          "5 6 2026 振替\n#" + std::string(254, 'x') + "#" + std::string(45, 'x') + "\n5 7 2026 日本\n5 8 2026 \xe6\x97\n",

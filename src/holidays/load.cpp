@@ -1,6 +1,7 @@
 #include "holidays/load.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -32,18 +33,59 @@ size_t read_all(int fd, char* buffer, size_t capacity, int& error)
     return done;
 }
 
-// Whether the file goes on after the limit.
-bool goes_on(int fd)
+// Reads one more byte into `byte`: false at the end of the file, or on an
+// error, whose errno is kept.
+bool read_byte(int fd, char& byte, int& error)
 {
-    char probe;
     ssize_t n;
     do
-        n = ::read(fd, &probe, 1);
+        n = ::read(fd, &byte, 1);
     while (n < 0 && errno == EINTR);
+    if (n < 0)
+        error = errno;
     return n > 0;
 }
 
-size_t drop_cr(char* data, size_t size)
+constexpr size_t capped(long long size)
+{
+    if (size <= 0)
+        return 0;
+    return static_cast<unsigned long long>(size) < table_byte_limit ? static_cast<size_t>(size) : table_byte_limit;
+}
+
+// Reads a table into memory allocated for it, with `text_padding` bytes to
+// spare: up to the size it had when it was opened, and on while it has
+// grown since, never past table_byte_limit; `cut` when it goes on past
+// that.  Null when no memory could be had.
+char* read_file(const FoundTable& found, size_t& size, bool& cut, int& error)
+{
+    size_t capacity = capped(found.size);
+    auto* bytes = static_cast<char*>(std::malloc(capacity + text_padding));
+    if (bytes == nullptr)
+        return nullptr;
+    size = read_all(found.fd, bytes, capacity, error);
+    char next;
+    while (error == 0 && size == capacity && read_byte(found.fd, next, error)) {
+        if (capacity == table_byte_limit) {
+            cut = true;
+            break;
+        }
+        const size_t step = capacity > 64 * 1024 ? capacity : 64 * 1024;
+        capacity = capped(static_cast<long long>(capacity + step));
+        auto* more = static_cast<char*>(std::realloc(bytes, capacity + text_padding));
+        if (more == nullptr) {
+            std::free(bytes);
+            return nullptr;
+        }
+        bytes = more;
+        bytes[size++] = next;
+        size += read_all(found.fd, bytes + size, capacity - size, error);
+    }
+    return bytes;
+}
+
+// A CR LF, and a CR alone, end a line as an LF does: made one LF each.
+size_t line_ends_as_lf(char* data, size_t size)
 {
     char* cr = static_cast<char*>(std::memchr(data, '\r', size));
     if (cr == nullptr)
@@ -52,6 +94,8 @@ size_t drop_cr(char* data, size_t size)
     for (const char* from = cr; from < data + size; ++from) {
         if (*from != '\r')
             *to++ = *from;
+        else if (from + 1 == data + size || from[1] != '\n')
+            *to++ = '\n';
     }
     return static_cast<size_t>(to - data);
 }
@@ -85,39 +129,94 @@ long long first_line_not_utf8(const TableText& text, bool cut)
 
 }  // namespace
 
-TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
+namespace {
+
+// The start of making a table's text: the bytes up to the first 0x1A, and
+// how much of them is ASCII before any other byte.  A byte-order mark is no
+// part of the text.
+struct TextStart {
+    size_t size;
+    bool cut;
+    bool ended;
+    bool mark;
+    size_t ascii;
+};
+
+TextStart start_text(const char* bytes, size_t size, bool cut)
+{
+    TextStart t{size, cut, false, false, 0};
+    if (const void* eof = std::memchr(bytes, end_of_file_byte, size)) {
+        t.size = static_cast<size_t>(static_cast<const char*>(eof) - bytes);
+        t.cut = false;  // the text ends here, and whole
+        t.ended = true;
+    }
+    t.mark = starts_with_byte_order_mark(bytes, t.size);
+    t.ascii = t.mark ? 0 : ascii_run(reinterpret_cast<const unsigned char*>(bytes), t.size);
+    return t;
+}
+
+// Whether the text may be UTF-8, and so needs room for its conversion.
+constexpr bool may_be_utf8(const TextStart& t) { return t.mark || t.ascii < t.size; }
+
+// What is ASCII up to the first other byte reads the same either way: only
+// the rest is checked, and copied when it is UTF-8.  `converted` is null
+// when the text cannot be UTF-8.
+TableText finish_text(char* bytes, const TextStart& t, char* converted)
 {
     TableText text;
-    if (const void* eof = std::memchr(bytes, end_of_file_byte, size)) {
-        size = static_cast<size_t>(static_cast<const char*>(eof) - bytes);
-        cut = false;  // the text ends here, and whole
-        text.ended = true;
-    }
-    const bool mark = starts_with_byte_order_mark(bytes, size);
-    // What is ASCII up to the first other byte reads the same either way:
-    // only the rest is checked, and copied when it is UTF-8.  A byte-order
-    // mark is no part of the text.
-    const size_t ascii = mark ? 0 : ascii_run(reinterpret_cast<const unsigned char*>(bytes), size);
+    text.ended = t.ended;
+    size_t size = t.size;
     bool shift_jis = false;
-    if (mark || ascii < size) {
-        const size_t from = mark ? byte_order_mark_size : ascii;
-        const size_t n = checked_utf8_to_sjis(bytes + from, size - from, cut, converted + ascii);
+    if (may_be_utf8(t)) {
+        const size_t from = t.mark ? byte_order_mark_size : t.ascii;
+        const size_t n = checked_utf8_to_sjis(bytes + from, size - from, t.cut, converted + t.ascii);
         if (n != not_utf8) {
-            std::memcpy(converted, bytes, ascii);
+            std::memcpy(converted, bytes, t.ascii);
             bytes = converted;
-            size = ascii + n;
-            text.bad_marks = std::memchr(bytes + ascii, '\xff', n) != nullptr;
+            size = t.ascii + n;
+            text.bad_marks = std::memchr(bytes + t.ascii, '\xff', n) != nullptr;
         } else {
             shift_jis = true;
         }
     }
-    size = drop_cr(bytes, size);
+    size = line_ends_as_lf(bytes, size);
     std::memset(bytes + size, 0, text_padding);
     text.data = bytes;
     text.size = size;
     if (shift_jis)
-        text.not_utf8_line = first_line_not_utf8(text, cut);
+        text.not_utf8_line = first_line_not_utf8(text, t.cut);
     return text;
+}
+
+// Reads one table found by the lookup into `file`; false when there was
+// no memory for it.
+bool read_table_file(const FoundTable& found, TableFile& file, int& error)
+{
+    size_t size = 0;
+    bool cut = false;
+    file.bytes = read_file(found, size, cut, error);
+    if (file.bytes == nullptr)
+        return false;
+    const TextStart start = start_text(file.bytes, size, cut || error != 0);
+    if (may_be_utf8(start)) {
+        file.converted = static_cast<char*>(std::malloc(start.size + text_padding));
+        if (file.converted == nullptr)
+            return false;
+    }
+    file.text = finish_text(file.bytes, start, file.converted);
+    file.cut = cut && !file.text.ended;
+    if (file.converted != nullptr && file.text.data != file.converted) {
+        std::free(file.converted);  // not UTF-8: it was only scratch
+        file.converted = nullptr;
+    }
+    return true;
+}
+
+}  // namespace
+
+TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
+{
+    return finish_text(bytes, start_text(bytes, size, cut), converted);
 }
 
 void report_encoding(TableDiagnostics& d, const TableText& text)
@@ -126,25 +225,32 @@ void report_encoding(TableDiagnostics& d, const TableText& text)
         report_table_note(d, text.not_utf8_line, "not UTF-8, so the table is read as Shift-JIS");
 }
 
-void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTables& tables)
+void read_run_tables(const TablePlaces& places, TableDiagnostics& d, RunTables& tables)
 {
+    release_run_tables(tables);
     TableLookup& lookup = tables.lookup;
     find_tables(places, d, lookup);
     tables.status = lookup.unreadable ? TableStatus::unreadable : TableStatus::ok;
     for (int i = 0; i < lookup.count; ++i) {
         FoundTable& found = lookup.found[i];
-        TableFile& file = tables.files[i];
         int error = 0;
-        char* bytes = memory.bytes[i];
-        const size_t size = read_all(found.fd, bytes, table_byte_limit, error);
-        file.cut = error == 0 && size == table_byte_limit && goes_on(found.fd);
+        const bool read = tables.status != TableStatus::no_memory && read_table_file(found, tables.files[i], error);
         close_table(found);
-        file.text = table_text_of(bytes, size, file.cut || error != 0, memory.converted[i]);
-        file.cut = file.cut && !file.text.ended;
-        if (error != 0) {
+        if (!read) {
+            tables.status = TableStatus::no_memory;
+        } else if (error != 0) {
             report_unreadable_table(d, found.path, error);
             tables.status = TableStatus::unreadable;
         }
+    }
+}
+
+void release_run_tables(RunTables& tables)
+{
+    for (TableFile& file : tables.files) {
+        std::free(file.bytes);
+        std::free(file.converted);
+        file = TableFile{};
     }
 }
 

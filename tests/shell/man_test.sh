@@ -55,8 +55,8 @@ variables=$(grep -o 'getenv("[A-Za-z_]*")' "$source_dir/src/main.cpp" | sed 's/g
 # Each bad table, the line and message it must give.  Fields: message | line
 # | table kind | table text (UTF-8, with \n between lines).  Kinds: sjis, the
 # text converted to Shift-JIS; utf-8, the text as it is; oversize, the text
-# and then NUL bytes up to one byte past the 16 MiB rovi reads.  NUL bytes
-# end no line, so 16 MiB of them are 65794 pieces of at most 255 bytes.
+# and then blanks up to one byte past the 16 MiB rovi reads.  Blanks end no
+# line, so 16 MiB of them are 65794 pieces of at most 255 bytes.
 cases=(
     'bad @colour|1|sjis|@sun'
     'bad @colour|1|sjis|@foo'
@@ -81,6 +81,7 @@ cases=(
     'unknown SUSPEND|2|sjis|@mark\n5 25 * 給料日 x'
     'bad colour|1|sjis|5 3 * 憲法記念日 n 4'
     'bad character|1|utf-8|1 1 * café'
+    'bad character|1|sjis|1 1 * te\0st'
     'table too long; the rest is not read|65795|oversize|'
 )
 printed=()
@@ -92,7 +93,7 @@ for case in "${cases[@]}"; do
     case $kind in
     utf-8) printf '%b\n' "$text" >"$table"; charset=utf-8 ;;
     sjis) printf '%b\n' "$text" | iconv -f UTF-8 -t CP932 >"$table" ;;
-    oversize) printf '%b' "$text" >"$table" && truncate -s $((16 * 1024 * 1024 + 1)) "$table" ;;
+    oversize) { printf '%b' "$text" && head -c $((16 * 1024 * 1024 + 1)) /dev/zero | tr '\0' ' '; } | head -c $((16 * 1024 * 1024 + 1)) >"$table" ;;
     esac
     ROVI="$work/table" ROVI_CHARSET=$charset "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
     got=$(cat "$work/err")
