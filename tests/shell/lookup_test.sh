@@ -154,6 +154,52 @@ check "a regular file, opened as looked at" 0 strace -f -qq -y -e trace=openat,o
 grep -q -E '"/proc/self/fd/[0-9]+", O_RDONLY.* = [0-9]+<.*/plain/rovitab>' trace ||
     fail "a regular file, opened as looked at: $(grep -F rovitab trace | head -3)"
 
+# Without /proc, the table is opened for reading by its path again, and is
+# read only when that is the file looked at.  An empty file system over
+# /proc in a mount namespace of rovi's own hides it (root only).
+without_proc() { unshare --mount sh -c 'mount -t tmpfs none /proc && exec "$@"' sh "$@"; }
+if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! without_proc test ! -e /proc/self 2>/dev/null; then
+    echo "SKIP: without /proc: cannot hide it (needs root, unshare and mount)"
+else
+    check "without /proc" 0 without_proc env ROVI=plain "$rovi" -q1989-11-03
+    [ "$(cat out)" = "1989-11-03 plain" ] || fail "without /proc: standard output '$(cat out)'"
+    mkdir fifo && mkfifo fifo/rovitab
+    check "without /proc, a FIFO" 2 without_proc timeout 60 env ROVI=fifo "$rovi" -q1989-11-03
+    [ "$(cat err)" = "rovi: fifo/rovitab: not a regular file" ] || fail "without /proc, a FIFO: standard error '$(cat err)'"
+    check "without /proc, under strace" 0 without_proc strace -f -qq -e trace=openat,open -o trace env ROVI=plain "$rovi" -q1989-11-03
+    [ "$(grep -F '"plain/rovitab"' trace | grep -c -v O_PATH)" = 1 ] ||
+        fail "without /proc, under strace: not opened by its path once: $(grep -F rovitab trace)"
+fi
+
+# Files of the kernel's own file systems, which stat calls regular, are no
+# table: a read of /proc/kmsg takes the kernel's messages from whoever
+# reads them (as root: as anyone else it cannot be opened at all),
+# /proc/self/environ hands over the environment, and a file of /sys is the
+# kernel's setting.  Each is refused, and neither opened nor read.
+pseudo_files=(/proc/self/environ /proc/kmsg)
+sys_file=
+for candidate in /sys/kernel/mm/transparent_hugepage/enabled /sys/kernel/profiling /sys/power/state; do
+    [ -f "$candidate" ] && [ -r "$candidate" ] && { sys_file=$candidate; break; }
+done
+[ -n "$sys_file" ] || sys_file=$(find /sys/kernel /sys/power -maxdepth 2 -type f -readable 2>/dev/null | head -1)
+if [ -n "$sys_file" ]; then pseudo_files+=("$sys_file"); else echo "SKIP: a file of /sys: none is readable here"; fi
+for target in "${pseudo_files[@]}"; do
+    dir=pseudo-$(basename "$target")
+    mkdir "$dir"
+    ln -s "$target" "$dir/rovitab"
+    check "a link to $target" 2 strace -f -qq -y -e trace=openat,open,read,pread64,readv,preadv -o trace env ROVI="$dir" "$rovi" -q1989-11-03
+    [ -s out ] && fail "a link to $target: standard output '$(head -c 200 out)'"
+    [ "$(cat err)" = "rovi: $dir/rovitab: not a regular file" ] || fail "a link to $target: standard error '$(head -c 300 err)'"
+    # strace -y shows the file a descriptor is: /proc/self resolved to
+    # the process's own number.
+    shown=$target
+    [ "$target" = /proc/self/environ ] && shown=/environ
+    if grep -F "$shown>" trace | grep -v O_PATH | grep -q -E '^[0-9]+ +(open(at)?|read|pread64|readv|preadv)\('; then
+        fail "a link to $target: rovi opened or read it: $(grep -F "$shown>" trace | grep -v O_PATH | head -2)"
+    fi
+    grep -F "$shown>" trace | grep -q O_PATH || fail "a link to $target: strace saw no look at it: $(grep -F rovitab trace | head -2)"
+done
+
 # The modes whose answer rests on the table.  Each answers from
 # plain/rovitab, read whole; from a table that could not be read, none
 # prints anything, and each ends with status 2.
