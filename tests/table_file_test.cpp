@@ -1,5 +1,6 @@
 // Reading the table's file: what is no table, the 16 MiB limit, and how
 // many of its bad lines are named.
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -273,5 +274,68 @@ TEST(TableFile, ATableOfMixedEncodingsIsSaidToBeReadAsShiftJis)
             const RunResult r = w.run(args);
             EXPECT_EQ(r.err, c.err) << args[0];
         }
+    }
+}
+
+// A table is read up to the size it had when it was opened, and on for as
+// long as it goes: one that grew since is read whole (up to 16 MiB), one
+// that shrank as it is now.
+TEST(TableFile, AFileThatChangedSinceItWasOpenedIsReadAsItIsNow)
+{
+    const size_t limit = 16 * 1024 * 1024;
+    const std::string eve = "12 24 * eve n\n";
+    const std::string comment = "# " + std::string(60, 'x') + "\n";
+    auto comments = [&comment](size_t bytes) {
+        std::string text;
+        while (text.size() + comment.size() <= bytes)
+            text += comment;
+        return text;
+    };
+    const std::string too_long = " : table too long; the rest is not read.\n";
+    struct Case {
+        const char* what;
+        std::string opened;  // the file when it is opened
+        std::string now;     // the file when it is read
+        std::vector<std::string> entries;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"empty when opened", "", eve, {"126/12/24 1 eve"}, ""},
+        {"grown many times over", eve, eve + comments(300 * 1024) + "12 25 * late n\n",
+         {"126/12/24 1 eve", "126/12/25 1 late"}, ""},
+        {"shrunk", eve + comments(100 * 1024) + "12 25 * late n\n", eve, {"126/12/24 1 eve"}, ""},
+        {"emptied", eve, "", {}, ""},
+        {"grown past 16 MiB", eve, eve + std::string(limit - eve.size() - 1, ' ') + "\n12 25 * cut n\n",
+         {"126/12/24 1 eve"}, "rovitab, line 65795" + too_long},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.write("rovitab", c.opened);
+        TablePlaces places;
+        places.dir_given = true;
+        places.dir = TableDir{dir.path().c_str(), dir.path().size()};
+        const auto tables = std::make_unique<RunTables>();
+        const auto holidays = std::make_unique<Holidays>();
+        std::string err;
+        ErrorStream stream;
+        stream.writer = string_writer(err);
+        TableDiagnostics diagnostics{stream};
+        find_tables(places, diagnostics, tables->lookup);
+        ASSERT_EQ(tables->lookup.count, 1);
+        EXPECT_EQ(tables->lookup.found[0].size, static_cast<long long>(c.opened.size()));
+        // Written in place, so that the open descriptor sees it.
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(c.now.data(), 1, c.now.size(), f), c.now.size());
+        ASSERT_EQ(std::fclose(f), 0);
+        std::filesystem::resize_file(path, c.now.size());
+        read_found_tables(diagnostics, *tables);
+        EXPECT_EQ(tables->status, TableStatus::ok);
+        load_holidays(*tables, MonthWindow{126, 12, 126, 12}, diagnostics, *holidays);
+        release_run_tables(*tables);
+        err_flush(stream);
+        EXPECT_EQ(stored_entries(holidays->table), c.entries);
+        EXPECT_EQ(err, c.err);
     }
 }

@@ -227,9 +227,14 @@ void report_encoding(TableDiagnostics& d, const TableText& text)
 
 void read_run_tables(const TablePlaces& places, TableDiagnostics& d, RunTables& tables)
 {
+    find_tables(places, d, tables.lookup);
+    read_found_tables(d, tables);
+}
+
+void read_found_tables(TableDiagnostics& d, RunTables& tables)
+{
     release_run_tables(tables);
     TableLookup& lookup = tables.lookup;
-    find_tables(places, d, lookup);
     tables.status = lookup.unreadable ? TableStatus::unreadable : TableStatus::ok;
     for (int i = 0; i < lookup.count; ++i) {
         FoundTable& found = lookup.found[i];

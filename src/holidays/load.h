@@ -43,6 +43,10 @@ struct RunTables {
 // memory back.
 void read_run_tables(const TablePlaces& places, TableDiagnostics& d, RunTables& tables);
 
+// The same for tables the lookup has found and opened (find_tables),
+// however they changed since: each is closed once read.
+void read_found_tables(TableDiagnostics& d, RunTables& tables);
+
 // Frees the tables' memory; their text is gone, their paths stay.
 void release_run_tables(RunTables& tables);
 
