@@ -1,8 +1,8 @@
 #include "holidays/load.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "text/bytes.h"
@@ -53,17 +53,35 @@ constexpr size_t capped(long long size)
     return static_cast<unsigned long long>(size) < table_byte_limit ? static_cast<size_t>(size) : table_byte_limit;
 }
 
-// Reads a table into memory allocated for it, with `text_padding` bytes to
+// Memory of a table's own, mapped for it and given back whole: the
+// allocator would do no better for sizes like these, and costs more to
+// start and to bind.
+bool map_bytes(TableBytes& memory, size_t size)
+{
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    memory = TableBytes{static_cast<char*>(p), size};
+    return true;
+}
+
+void unmap_bytes(TableBytes& memory)
+{
+    if (memory.data != nullptr)
+        ::munmap(memory.data, memory.size);
+    memory = TableBytes{};
+}
+
+// Reads a table into `memory`, mapped for it with `text_padding` bytes to
 // spare: up to the size it had when it was opened, and on while it has
 // grown since, never past table_byte_limit; `cut` when it goes on past
-// that.  Null when no memory could be had.
-char* read_file(const FoundTable& found, size_t& size, bool& cut, int& error)
+// that.  False when no memory could be had.
+bool read_file(const FoundTable& found, TableBytes& memory, size_t& size, bool& cut, int& error)
 {
     size_t capacity = capped(found.size);
-    auto* bytes = static_cast<char*>(std::malloc(capacity + text_padding));
-    if (bytes == nullptr)
-        return nullptr;
-    size = read_all(found.fd, bytes, capacity, error);
+    if (!map_bytes(memory, capacity + text_padding))
+        return false;
+    size = read_all(found.fd, memory.data, capacity, error);
     char next;
     while (error == 0 && size == capacity && read_byte(found.fd, next, error)) {
         if (capacity == table_byte_limit) {
@@ -72,16 +90,18 @@ char* read_file(const FoundTable& found, size_t& size, bool& cut, int& error)
         }
         const size_t step = capacity > 64 * 1024 ? capacity : 64 * 1024;
         capacity = capped(static_cast<long long>(capacity + step));
-        auto* more = static_cast<char*>(std::realloc(bytes, capacity + text_padding));
-        if (more == nullptr) {
-            std::free(bytes);
-            return nullptr;
-        }
-        bytes = more;
-        bytes[size++] = next;
-        size += read_all(found.fd, bytes + size, capacity - size, error);
+        TableBytes more;
+        const bool mapped = map_bytes(more, capacity + text_padding);
+        if (mapped)
+            std::memcpy(more.data, memory.data, size);
+        unmap_bytes(memory);
+        if (!mapped)
+            return false;
+        memory = more;
+        memory.data[size++] = next;
+        size += read_all(found.fd, memory.data + size, capacity - size, error);
     }
-    return bytes;
+    return true;
 }
 
 // A CR LF, and a CR alone, end a line as an LF does: made one LF each.
@@ -155,19 +175,29 @@ TextStart start_text(const char* bytes, size_t size, bool cut)
     return t;
 }
 
-// Whether the text may be UTF-8, and so needs room for its conversion.
-constexpr bool may_be_utf8(const TextStart& t) { return t.mark || t.ascii < t.size; }
+// Whether the text may be UTF-8, and so needs room for its conversion: a
+// byte-order mark, or a first byte beyond ASCII that begins a character
+// of UTF-8, as one of a table kept in Shift-JIS seldom does.
+bool may_be_utf8(const char* bytes, const TextStart& t)
+{
+    if (t.mark)
+        return true;
+    if (t.ascii == t.size)
+        return false;
+    const size_t rest = t.size - t.ascii;
+    return is_utf8(bytes + t.ascii, rest < 4 ? rest : 4, true);
+}
 
 // What is ASCII up to the first other byte reads the same either way: only
 // the rest is checked, and copied when it is UTF-8.  `converted` is null
-// when the text cannot be UTF-8.
+// when the text cannot be UTF-8, which is then read as Shift-JIS.
 TableText finish_text(char* bytes, const TextStart& t, char* converted)
 {
     TableText text;
     text.ended = t.ended;
     size_t size = t.size;
-    bool shift_jis = false;
-    if (may_be_utf8(t)) {
+    bool shift_jis = t.ascii < t.size && converted == nullptr;
+    if (converted != nullptr) {
         const size_t from = t.mark ? byte_order_mark_size : t.ascii;
         const size_t n = checked_utf8_to_sjis(bytes + from, size - from, t.cut, converted + t.ascii);
         if (n != not_utf8) {
@@ -194,21 +224,15 @@ bool read_table_file(const FoundTable& found, TableFile& file, int& error)
 {
     size_t size = 0;
     bool cut = false;
-    file.bytes = read_file(found, size, cut, error);
-    if (file.bytes == nullptr)
+    if (!read_file(found, file.bytes, size, cut, error))
         return false;
-    const TextStart start = start_text(file.bytes, size, cut || error != 0);
-    if (may_be_utf8(start)) {
-        file.converted = static_cast<char*>(std::malloc(start.size + text_padding));
-        if (file.converted == nullptr)
-            return false;
-    }
-    file.text = finish_text(file.bytes, start, file.converted);
+    const TextStart start = start_text(file.bytes.data, size, cut || error != 0);
+    if (may_be_utf8(file.bytes.data, start) && !map_bytes(file.converted, start.size + text_padding))
+        return false;
+    file.text = finish_text(file.bytes.data, start, file.converted.data);
     file.cut = cut && !file.text.ended;
-    if (file.converted != nullptr && file.text.data != file.converted) {
-        std::free(file.converted);  // not UTF-8: it was only scratch
-        file.converted = nullptr;
-    }
+    if (file.text.data != file.converted.data)
+        unmap_bytes(file.converted);  // not UTF-8: it was only scratch
     return true;
 }
 
@@ -216,7 +240,8 @@ bool read_table_file(const FoundTable& found, TableFile& file, int& error)
 
 TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
 {
-    return finish_text(bytes, start_text(bytes, size, cut), converted);
+    const TextStart start = start_text(bytes, size, cut);
+    return finish_text(bytes, start, may_be_utf8(bytes, start) ? converted : nullptr);
 }
 
 void report_encoding(TableDiagnostics& d, const TableText& text)
@@ -253,8 +278,8 @@ void read_found_tables(TableDiagnostics& d, RunTables& tables)
 void release_run_tables(RunTables& tables)
 {
     for (TableFile& file : tables.files) {
-        std::free(file.bytes);
-        std::free(file.converted);
+        unmap_bytes(file.bytes);
+        unmap_bytes(file.converted);
         file = TableFile{};
     }
 }

@@ -20,13 +20,19 @@ constexpr size_t table_byte_limit = 16 * 1024 * 1024;
 // gives none; `no_memory` when there was no memory for a table's text.
 enum class TableStatus { ok, unreadable, no_memory };
 
+// Memory allocated for one table, as large as the table calls for.
+struct TableBytes {
+    char* data = nullptr;
+    size_t size = 0;
+};
+
 // One table of the run, read once into memory allocated for it: the file's
 // bytes, and when it is UTF-8 their conversion, which is then its text.
 struct TableFile {
     TableText text;    // what it says, in `bytes` or `converted`
     bool cut = false;  // the file went on past table_byte_limit
-    char* bytes = nullptr;
-    char* converted = nullptr;
+    TableBytes bytes;
+    TableBytes converted;
 };
 
 struct RunTables {

@@ -158,7 +158,12 @@ grep -q -E '"/proc/self/fd/[0-9]+", O_RDONLY.* = [0-9]+<.*/plain/rovitab>' trace
 # read only when that is the file looked at.  An empty file system over
 # /proc in a mount namespace of rovi's own hides it (root only).
 without_proc() { unshare --mount sh -c 'mount -t tmpfs none /proc && exec "$@"' sh "$@"; }
-if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! without_proc test ! -e /proc/self 2>/dev/null; then
+# A sanitizer's runtime reads /proc itself (its own map, its environment).
+sanitized=
+LC_ALL=C grep -q -a -F __asan_init "$rovi" && sanitized=yes
+if [ -n "$sanitized" ]; then
+    echo "SKIP: without /proc: the sanitizer's runtime needs it"
+elif [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null || ! without_proc test ! -e /proc/self 2>/dev/null; then
     echo "SKIP: without /proc: cannot hide it (needs root, unshare and mount)"
 else
     check "without /proc" 0 without_proc env ROVI=plain "$rovi" -q1989-11-03
@@ -191,10 +196,12 @@ for target in "${pseudo_files[@]}"; do
     [ -s out ] && fail "a link to $target: standard output '$(head -c 200 out)'"
     [ "$(cat err)" = "rovi: $dir/rovitab: not a regular file" ] || fail "a link to $target: standard error '$(head -c 300 err)'"
     # strace -y shows the file a descriptor is: /proc/self resolved to
-    # the process's own number.
-    shown=$target
+    # the process's own number.  A sanitizer's runtime opens its own
+    # environment by that name and reads it, which rovi never does.
+    shown=$target calls='open(at)?|read|pread64|readv|preadv'
     [ "$target" = /proc/self/environ ] && shown=/environ
-    if grep -F "$shown>" trace | grep -v O_PATH | grep -q -E '^[0-9]+ +(open(at)?|read|pread64|readv|preadv)\('; then
+    [ "$target" = /proc/self/environ ] && [ -n "$sanitized" ] && calls='open(at)?'
+    if grep -F "$shown>" trace | grep -v -e O_PATH -e "\"$target\"" | grep -q -E "^[0-9]+ +($calls)\("; then
         fail "a link to $target: rovi opened or read it: $(grep -F "$shown>" trace | grep -v O_PATH | head -2)"
     fi
     grep -F "$shown>" trace | grep -q O_PATH || fail "a link to $target: strace saw no look at it: $(grep -F rovitab trace | head -2)"
