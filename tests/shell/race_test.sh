@@ -17,7 +17,7 @@ echo "11 3 * plain n" >swap/table
 mkfifo swap/fifo
 
 python3 - "$rovi" "$work/swap" "$runs" >race.out <<'EOF' || fail "the race could not be run: $(cat race.out)"
-import errno, os, signal, subprocess, sys
+import concurrent.futures, errno, os, signal, subprocess, sys
 
 rovi, place, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 os.chdir(place)
@@ -64,11 +64,18 @@ watcher = forever(watch)
 os.close(caught_w)
 outcomes = {}
 env = dict(os.environ, ROVI=".")
+
+
+def run_rovi(_):
+    r = subprocess.run([rovi, "-q1989-11-03"], env=env, capture_output=True, timeout=30)
+    return (r.returncode, r.stdout.decode(errors="replace").strip(), r.stderr.decode(errors="replace").strip())
+
+
+# Four at a time, so that a slow build (a sanitizer's) takes seconds too.
 try:
-    for _ in range(runs):
-        r = subprocess.run([rovi, "-q1989-11-03"], env=env, capture_output=True, timeout=30)
-        key = (r.returncode, r.stdout.decode(errors="replace").strip(), r.stderr.decode(errors="replace").strip())
-        outcomes[key] = outcomes.get(key, 0) + 1
+    with concurrent.futures.ThreadPoolExecutor(4) as pool:
+        for key in pool.map(run_rovi, range(runs)):
+            outcomes[key] = outcomes.get(key, 0) + 1
 finally:
     for pid in (swapper, watcher):
         os.kill(pid, signal.SIGKILL)
