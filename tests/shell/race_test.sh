@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The built rovi binary against a table swapped while it looks: ./rovitab
-# is replaced, as fast as rename(2) goes, by a regular file, a FIFO and a
-# link to /dev/zero, while rovi runs 2,000 times.  A watcher opens the FIFO
-# for writing without blocking, which succeeds only while a reader holds it
+# (named by ROVI=., so that a refusal is said) is replaced, as fast as
+# rename(2) goes, by a regular file, a FIFO and a link to /dev/zero, while
+# rovi runs 2,000 times, four at a time.  A watcher opens the FIFO for
+# writing without blocking, which succeeds only while a reader holds it
 # open: rovi must never be that reader.  Every run must end, read the
 # regular file or say the place holds no regular file, and the swaps must
 # have given rovi each of those at least once.
