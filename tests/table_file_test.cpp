@@ -1,5 +1,6 @@
 // Reading the table's file: what is no table, the 16 MiB limit, and how
 // many of its bad lines are named.
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -93,7 +94,7 @@ TEST(TableFile, AtMostAHundredBadLinesAreNamed)
         {"100 bad lines, all named", 100, false, named(1, 100)},
         {"101 bad lines", 101, false, named(1, 100) + "rovitab: 1 more bad line not shown.\n"},
         {"200 bad lines", 200, false, named(1, 100) + "rovitab: 100 more bad lines not shown.\n"},
-        // 101 bad lines and a holiday, 418 bytes, then NUL bytes up to
+        // 101 bad lines and a holiday, 418 bytes, then blanks up to
         // 16 MiB, which end no line: 65,792 pieces of up to 255 bytes.
         {"101 bad lines in a table too long", 101, true,
          named(1, 100) + "rovitab, line " + std::to_string(101 + 1 + 65792 + 1) + too_long +
@@ -108,7 +109,7 @@ TEST(TableFile, AtMostAHundredBadLinesAreNamed)
             text += "0 5\n";
         text += "12 24 * eve n\n";
         if (c.oversize)
-            text.resize(16 * 1024 * 1024 + 1, '\0');
+            text.resize(16 * 1024 * 1024 + 1, ' ');
         world.table_bytes(text);
         for (const char* mode : {"-q2026-12-24", "2026"}) {
             SCOPED_TRACE(mode);
@@ -131,7 +132,6 @@ TEST(TableFile, AMutedLoadSaysNothing)
     TablePlaces places;
     places.dir_given = true;
     places.dir = TableDir{dir.path().c_str(), dir.path().size()};
-    const auto memory = std::make_unique<TableMemory>();
     const auto table = std::make_unique<RunTables>();
     const auto holidays = std::make_unique<Holidays>();
     std::string err;
@@ -139,10 +139,11 @@ TEST(TableFile, AMutedLoadSaysNothing)
     stream.writer = string_writer(err);
     TableDiagnostics diagnostics{stream};
     const MonthWindow window{126, 1, 126, 12};
-    read_run_tables(places, *memory, diagnostics, *table);
+    read_run_tables(places, diagnostics, *table);
     load_holidays(*table, window, diagnostics, *holidays);
     diagnostics.muted = true;
     load_holidays(*table, window, diagnostics, *holidays);
+    release_run_tables(*table);
     report_unshown_lines(diagnostics);
     err_flush(stream);
     const std::vector<std::string> lines = split_lines(err);
@@ -255,6 +256,8 @@ TEST(TableFile, ATableOfMixedEncodingsIsSaidToBeReadAsShiftJis)
         {"a Shift-JIS line in a UTF-8 table", "# 祝日\n5 6 2026 振替\n" + sjis("5 7 2026 日本\n") + "5 8 2026 テスト\n",
          "rovitab, line 3" + note},
         {"a character cut short", "5 6 2026 振替\n5 7 2026 \xe3\x83\n5 8 2026 日本\n", "rovitab, line 2" + note},
+        {"lines ended by CR alone", "# 祝日\r5 6 2026 振替\r" + sjis("5 7 2026 日本\r") + "5 8 2026 テスト\r",
+         "rovitab, line 3" + note},
         {"after a long line, numbered as the reader numbers it",
          // its second piece, from byte 255, a comment too
          "5 6 2026 振替\n#" + std::string(254, 'x') + "#" + std::string(45, 'x') + "\n5 7 2026 日本\n5 8 2026 \xe6\x97\n",
@@ -271,5 +274,68 @@ TEST(TableFile, ATableOfMixedEncodingsIsSaidToBeReadAsShiftJis)
             const RunResult r = w.run(args);
             EXPECT_EQ(r.err, c.err) << args[0];
         }
+    }
+}
+
+// A table is read up to the size it had when it was opened, and on for as
+// long as it goes: one that grew since is read whole (up to 16 MiB), one
+// that shrank as it is now.
+TEST(TableFile, AFileThatChangedSinceItWasOpenedIsReadAsItIsNow)
+{
+    const size_t limit = 16 * 1024 * 1024;
+    const std::string eve = "12 24 * eve n\n";
+    const std::string comment = "# " + std::string(60, 'x') + "\n";
+    auto comments = [&comment](size_t bytes) {
+        std::string text;
+        while (text.size() + comment.size() <= bytes)
+            text += comment;
+        return text;
+    };
+    const std::string too_long = " : table too long; the rest is not read.\n";
+    struct Case {
+        const char* what;
+        std::string opened;  // the file when it is opened
+        std::string now;     // the file when it is read
+        std::vector<std::string> entries;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"empty when opened", "", eve, {"126/12/24 1 eve"}, ""},
+        {"grown many times over", eve, eve + comments(300 * 1024) + "12 25 * late n\n",
+         {"126/12/24 1 eve", "126/12/25 1 late"}, ""},
+        {"shrunk", eve + comments(100 * 1024) + "12 25 * late n\n", eve, {"126/12/24 1 eve"}, ""},
+        {"emptied", eve, "", {}, ""},
+        {"grown past 16 MiB", eve, eve + std::string(limit - eve.size() - 1, ' ') + "\n12 25 * cut n\n",
+         {"126/12/24 1 eve"}, "rovitab, line 65795" + too_long},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.write("rovitab", c.opened);
+        TablePlaces places;
+        places.dir_given = true;
+        places.dir = TableDir{dir.path().c_str(), dir.path().size()};
+        const auto tables = std::make_unique<RunTables>();
+        const auto holidays = std::make_unique<Holidays>();
+        std::string err;
+        ErrorStream stream;
+        stream.writer = string_writer(err);
+        TableDiagnostics diagnostics{stream};
+        find_tables(places, diagnostics, tables->lookup);
+        ASSERT_EQ(tables->lookup.count, 1);
+        EXPECT_EQ(tables->lookup.found[0].size, static_cast<long long>(c.opened.size()));
+        // Written in place, so that the open descriptor sees it.
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(c.now.data(), 1, c.now.size(), f), c.now.size());
+        ASSERT_EQ(std::fclose(f), 0);
+        std::filesystem::resize_file(path, c.now.size());
+        read_found_tables(diagnostics, *tables);
+        EXPECT_EQ(tables->status, TableStatus::ok);
+        load_holidays(*tables, MonthWindow{126, 12, 126, 12}, diagnostics, *holidays);
+        release_run_tables(*tables);
+        err_flush(stream);
+        EXPECT_EQ(stored_entries(holidays->table), c.entries);
+        EXPECT_EQ(err, c.err);
     }
 }

@@ -174,7 +174,8 @@ TEST(TableReader, TextModeAndLongLines)
     };
     const Case cases[] = {
         {"CR LF reads like LF", "1 2 89 a\r\n\r\nx\r\n1 3 89 b\r\n", "rovitab, line 3 : bad month.\n", 2},
-        {"CR bytes vanish wherever they stand", "1 2\r 8\r9 a\n", "", 1},
+        {"a CR alone ends a line as LF does", "1 2 89 a\r\rx\r1 3 89 b\r", "rovitab, line 3 : bad month.\n", 2},
+        {"CR LF, CR and LF in one table", "1 2 89 a\r\n1 3 89 b\rx\n1 4 89 c", "rovitab, line 3 : bad month.\n", 3},
         {"0x1A ends the file", "1 2 89 a\n1 3 89 b\x1a\nx\n", "", 2},
         {"text before 0x1A on its line is read", "1 2 89 a\x1a\n", "", 1},
         {"a 300-byte line counts as two", std::string(299, ' ') + "\n" + bad_month_line,
@@ -188,8 +189,7 @@ TEST(TableReader, TextModeAndLongLines)
         {"a long comment's tail is parsed", std::string("#").append(299, 'c') + "\n", "rovitab, line 2 : bad month.\n", 0},
         {"a long comment whose tail is a number", std::string("#").append(254, 'c') + "1 2 89 tail\n", "", 1},
         {"a last line without a newline", "1 2 89 a\n1 3 89 b", "", 2},
-        {"a NUL byte ends the text of its line", std::string("1 2 89 a\0 s 9\nx\n", 16), "rovitab, line 2 : bad month.\n", 1},
-        {"CR bytes do not count toward 255", std::string(254, ' ') + std::string(10, '\r') + "\n" + bad_month_line,
+        {"a CR LF counts as one byte toward 255", std::string(254, ' ') + "\r\n" + bad_month_line,
          "rovitab, line 2 : bad month.\n", 0},
     };
     for (const Case& c : cases) {
@@ -197,6 +197,37 @@ TEST(TableReader, TextModeAndLongLines)
         const Read r = read(c.bytes, year_1989);
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.entries.size(), c.entries);
+    }
+}
+
+// A NUL byte would end a line's text where it stands and drop the rest:
+// a line that holds one in its text is a bad character and changes
+// nothing, whatever road it would take and wherever the NUL stands.
+TEST(TableReader, ANulByteMakesItsLineABadCharacter)
+{
+    using namespace std::string_literals;
+    const std::string bad = " : bad character.\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string err;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"within a name", "5 7 89 te\0st\n5 8 89 b\n"s, "rovitab, line 1" + bad, {"89/5/8 1 b"}},
+        {"before the kind", "1 2 89 a\0 s 9\nx\n"s, "rovitab, line 1" + bad + "rovitab, line 2 : bad month.\n", {}},
+        {"first on its line", "\0 1 2 89 a\n1 3 89 b\n"s, "rovitab, line 1" + bad, {"89/1/3 1 b"}},
+        {"among blanks", "1 2 89 a\n \0 \n1 3 89 b\n"s, "rovitab, line 2" + bad, {"89/1/2 1 a", "89/1/3 1 b"}},
+        {"alone, without a newline", "1 2 89 a\n\0"s, "rovitab, line 2" + bad, {"89/1/2 1 a"}},
+        {"in a directive", "@sat 2\0\n1 7 89 a\n"s, "rovitab, line 1" + bad, {"89/1/7 1 a"}},
+        {"in the second piece of a long line", std::string(255, ' ') + "1 2 89\0a\n"s, "rovitab, line 2" + bad, {}},
+        {"in a comment, which is no text", "1 2 89 a # \0\n"s, "", {"89/1/2 1 a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read r = read(c.bytes, year_1989);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.entries, c.entries);
+        EXPECT_EQ(r.colours.saturday, 4);
     }
 }
 
@@ -234,6 +265,7 @@ TEST(TableReader, ShortLinesReadAsLongOnesDo)
         "0", "1", "5", "12", "13", "29", "31", "49", "89", "90", "199", "007", "32767", "65537", "-3", "+5", "1x",
         "*", "$", "*x", "$5", "a", "s", "N", "x", "normal", "3", "4", "8", "12345678901234567", "1234567890123456",
         sjis("元日"), "@sun", "@sat", "@hol", "@era", "@mark", "@off", "\x81", "\xff", "!", "\"x\"", "\x01", "a@",
+        std::string(1, '\0'), std::string("a\0b", 3),
     };
     const std::vector<std::string> gaps = {" ", "\t", "  ", " \t "};
     uint32_t seed = 12345;

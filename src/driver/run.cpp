@@ -83,7 +83,7 @@ int refuse(Settled settled, const ModeRow& row, ErrorStream& err, const Refusal&
 void find_tables_for(const ModeRow& row, const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
     if (row.table == TableUse::holidays) {
-        read_run_tables(s.places, b.table_memory, d, b.tables);
+        read_run_tables(s.places, d, b.tables);
     } else if (row.table == TableUse::path) {
         find_tables(s.places, d, b.tables.lookup);
         for (int i = 0; i < b.tables.lookup.count; ++i)
@@ -125,6 +125,25 @@ int write_output(const ModeRow& row, const Settings& s, RunBuffers& b, Writer ou
     return status;
 }
 
+// The mode, once its tables are read.  A mode that answers from the table
+// gives no answer without one, nor from a table that could not be read
+// whole, which might be the one that holds the answer.
+int run_mode(const ModeRow& row, const Settings& s, RunBuffers& b, TableDiagnostics& d, Writer out)
+{
+    if (b.tables.status == TableStatus::no_memory)
+        return fail(b.err, "out of memory");
+    if (row.table == TableUse::holidays) {
+        const bool found = has_table(b.tables, d);
+        if (row.needs_table && (!found || b.tables.status == TableStatus::unreadable)) {
+            if (!found && !b.tables.lookup.named)
+                err_put(b.err, "rovi: no holiday table found\n");
+            err_flush(b.err);
+            return 2;
+        }
+    }
+    return write_output(row, s, b, out, row.run(s, b, d));
+}
+
 }  // namespace
 
 int run(int argc, const char* const* argv, const Environment& env, const Date& today, Writer out, Writer err,
@@ -140,13 +159,7 @@ int run(int argc, const char* const* argv, const Environment& env, const Date& t
     const ModeRow& row = mode_row(s.mode);
     TableDiagnostics diagnostics{b.err};
     find_tables_for(row, s, b, diagnostics);
-    // A mode that answers from the table gives no answer without one.
-    if (row.table == TableUse::holidays && !has_table(b.tables, diagnostics) && row.needs_table) {
-        if (!b.tables.lookup.named)
-            err_put(b.err, "rovi: no holiday table found\n");
-        err_flush(b.err);
-        return 2;
-    }
-    const int status = row.run(s, b, diagnostics);
-    return write_output(row, s, b, out, status);
+    const int status = run_mode(row, s, b, diagnostics, out);
+    release_run_tables(b.tables);
+    return status;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "text/bytes.h"
@@ -32,18 +33,79 @@ size_t read_all(int fd, char* buffer, size_t capacity, int& error)
     return done;
 }
 
-// Whether the file goes on after the limit.
-bool goes_on(int fd)
+// Reads one more byte into `byte`: false at the end of the file, or on an
+// error, whose errno is kept.
+bool read_byte(int fd, char& byte, int& error)
 {
-    char probe;
     ssize_t n;
     do
-        n = ::read(fd, &probe, 1);
+        n = ::read(fd, &byte, 1);
     while (n < 0 && errno == EINTR);
+    if (n < 0)
+        error = errno;
     return n > 0;
 }
 
-size_t drop_cr(char* data, size_t size)
+constexpr size_t capped(long long size)
+{
+    if (size <= 0)
+        return 0;
+    return static_cast<unsigned long long>(size) < table_byte_limit ? static_cast<size_t>(size) : table_byte_limit;
+}
+
+// Memory of a table's own, mapped for it and given back whole: the
+// allocator would do no better for sizes like these, and costs more to
+// start and to bind.
+bool map_bytes(TableBytes& memory, size_t size)
+{
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    memory = TableBytes{static_cast<char*>(p), size};
+    return true;
+}
+
+void unmap_bytes(TableBytes& memory)
+{
+    if (memory.data != nullptr)
+        ::munmap(memory.data, memory.size);
+    memory = TableBytes{};
+}
+
+// Reads a table into `memory`, mapped for it with `text_padding` bytes to
+// spare: up to the size it had when it was opened, and on while it has
+// grown since, never past table_byte_limit; `cut` when it goes on past
+// that.  False when no memory could be had.
+bool read_file(const FoundTable& found, TableBytes& memory, size_t& size, bool& cut, int& error)
+{
+    size_t capacity = capped(found.size);
+    if (!map_bytes(memory, capacity + text_padding))
+        return false;
+    size = read_all(found.fd, memory.data, capacity, error);
+    char next;
+    while (error == 0 && size == capacity && read_byte(found.fd, next, error)) {
+        if (capacity == table_byte_limit) {
+            cut = true;
+            break;
+        }
+        const size_t step = capacity > 64 * 1024 ? capacity : 64 * 1024;
+        capacity = capped(static_cast<long long>(capacity + step));
+        TableBytes more;
+        const bool mapped = map_bytes(more, capacity + text_padding);
+        if (mapped)
+            std::memcpy(more.data, memory.data, size);
+        unmap_bytes(memory);
+        if (!mapped)
+            return false;
+        memory = more;
+        memory.data[size++] = next;
+        size += read_all(found.fd, memory.data + size, capacity - size, error);
+    }
+    return true;
+}
+
+// A CR LF, and a CR alone, end a line as an LF does: made one LF each.
+size_t line_ends_as_lf(char* data, size_t size)
 {
     char* cr = static_cast<char*>(std::memchr(data, '\r', size));
     if (cr == nullptr)
@@ -52,6 +114,8 @@ size_t drop_cr(char* data, size_t size)
     for (const char* from = cr; from < data + size; ++from) {
         if (*from != '\r')
             *to++ = *from;
+        else if (from + 1 == data + size || from[1] != '\n')
+            *to++ = '\n';
     }
     return static_cast<size_t>(to - data);
 }
@@ -85,39 +149,99 @@ long long first_line_not_utf8(const TableText& text, bool cut)
 
 }  // namespace
 
-TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
+namespace {
+
+// The start of making a table's text: the bytes up to the first 0x1A, and
+// how much of them is ASCII before any other byte.  A byte-order mark is no
+// part of the text.
+struct TextStart {
+    size_t size;
+    bool cut;
+    bool ended;
+    bool mark;
+    size_t ascii;
+};
+
+TextStart start_text(const char* bytes, size_t size, bool cut)
+{
+    TextStart t{size, cut, false, false, 0};
+    if (const void* eof = std::memchr(bytes, end_of_file_byte, size)) {
+        t.size = static_cast<size_t>(static_cast<const char*>(eof) - bytes);
+        t.cut = false;  // the text ends here, and whole
+        t.ended = true;
+    }
+    t.mark = starts_with_byte_order_mark(bytes, t.size);
+    t.ascii = t.mark ? 0 : ascii_run(reinterpret_cast<const unsigned char*>(bytes), t.size);
+    return t;
+}
+
+// Whether the text may be UTF-8, and so needs room for its conversion: a
+// byte-order mark, or a first byte beyond ASCII that begins a character
+// of UTF-8, as one of a table kept in Shift-JIS seldom does.
+bool may_be_utf8(const char* bytes, const TextStart& t)
+{
+    if (t.mark)
+        return true;
+    if (t.ascii == t.size)
+        return false;
+    const size_t rest = t.size - t.ascii;
+    return is_utf8(bytes + t.ascii, rest < 4 ? rest : 4, true);
+}
+
+// What is ASCII up to the first other byte reads the same either way: only
+// the rest is checked, and copied when it is UTF-8.  `converted` is null
+// when the text cannot be UTF-8, which is then read as Shift-JIS.
+TableText finish_text(char* bytes, const TextStart& t, char* converted)
 {
     TableText text;
-    if (const void* eof = std::memchr(bytes, end_of_file_byte, size)) {
-        size = static_cast<size_t>(static_cast<const char*>(eof) - bytes);
-        cut = false;  // the text ends here, and whole
-        text.ended = true;
-    }
-    const bool mark = starts_with_byte_order_mark(bytes, size);
-    // What is ASCII up to the first other byte reads the same either way:
-    // only the rest is checked, and copied when it is UTF-8.  A byte-order
-    // mark is no part of the text.
-    const size_t ascii = mark ? 0 : ascii_run(reinterpret_cast<const unsigned char*>(bytes), size);
-    bool shift_jis = false;
-    if (mark || ascii < size) {
-        const size_t from = mark ? byte_order_mark_size : ascii;
-        const size_t n = checked_utf8_to_sjis(bytes + from, size - from, cut, converted + ascii);
+    text.ended = t.ended;
+    size_t size = t.size;
+    bool shift_jis = t.ascii < t.size && converted == nullptr;
+    if (converted != nullptr) {
+        const size_t from = t.mark ? byte_order_mark_size : t.ascii;
+        const size_t n = checked_utf8_to_sjis(bytes + from, size - from, t.cut, converted + t.ascii);
         if (n != not_utf8) {
-            std::memcpy(converted, bytes, ascii);
+            std::memcpy(converted, bytes, t.ascii);
             bytes = converted;
-            size = ascii + n;
-            text.bad_marks = std::memchr(bytes + ascii, '\xff', n) != nullptr;
+            size = t.ascii + n;
+            text.bad_marks = std::memchr(bytes + t.ascii, '\xff', n) != nullptr;
         } else {
             shift_jis = true;
         }
     }
-    size = drop_cr(bytes, size);
+    size = line_ends_as_lf(bytes, size);
     std::memset(bytes + size, 0, text_padding);
     text.data = bytes;
     text.size = size;
     if (shift_jis)
-        text.not_utf8_line = first_line_not_utf8(text, cut);
+        text.not_utf8_line = first_line_not_utf8(text, t.cut);
     return text;
+}
+
+// Reads one table found by the lookup into `file`; false when there was
+// no memory for it.
+bool read_table_file(const FoundTable& found, TableFile& file, int& error)
+{
+    size_t size = 0;
+    bool cut = false;
+    if (!read_file(found, file.bytes, size, cut, error))
+        return false;
+    const TextStart start = start_text(file.bytes.data, size, cut || error != 0);
+    if (may_be_utf8(file.bytes.data, start) && !map_bytes(file.converted, start.size + text_padding))
+        return false;
+    file.text = finish_text(file.bytes.data, start, file.converted.data);
+    file.cut = cut && !file.text.ended;
+    if (file.text.data != file.converted.data)
+        unmap_bytes(file.converted);  // not UTF-8: it was only scratch
+    return true;
+}
+
+}  // namespace
+
+TableText table_text_of(char* bytes, size_t size, bool cut, char* converted)
+{
+    const TextStart start = start_text(bytes, size, cut);
+    return finish_text(bytes, start, may_be_utf8(bytes, start) ? converted : nullptr);
 }
 
 void report_encoding(TableDiagnostics& d, const TableText& text)
@@ -126,25 +250,37 @@ void report_encoding(TableDiagnostics& d, const TableText& text)
         report_table_note(d, text.not_utf8_line, "not UTF-8, so the table is read as Shift-JIS");
 }
 
-void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTables& tables)
+void read_run_tables(const TablePlaces& places, TableDiagnostics& d, RunTables& tables)
 {
+    find_tables(places, d, tables.lookup);
+    read_found_tables(d, tables);
+}
+
+void read_found_tables(TableDiagnostics& d, RunTables& tables)
+{
+    release_run_tables(tables);
     TableLookup& lookup = tables.lookup;
-    find_tables(places, d, lookup);
     tables.status = lookup.unreadable ? TableStatus::unreadable : TableStatus::ok;
     for (int i = 0; i < lookup.count; ++i) {
         FoundTable& found = lookup.found[i];
-        TableFile& file = tables.files[i];
         int error = 0;
-        char* bytes = memory.bytes[i];
-        const size_t size = read_all(found.fd, bytes, table_byte_limit, error);
-        file.cut = error == 0 && size == table_byte_limit && goes_on(found.fd);
+        const bool read = tables.status != TableStatus::no_memory && read_table_file(found, tables.files[i], error);
         close_table(found);
-        file.text = table_text_of(bytes, size, file.cut || error != 0, memory.converted[i]);
-        file.cut = file.cut && !file.text.ended;
-        if (error != 0) {
+        if (!read) {
+            tables.status = TableStatus::no_memory;
+        } else if (error != 0) {
             report_unreadable_table(d, found.path, error);
             tables.status = TableStatus::unreadable;
         }
+    }
+}
+
+void release_run_tables(RunTables& tables)
+{
+    for (TableFile& file : tables.files) {
+        unmap_bytes(file.bytes);
+        unmap_bytes(file.converted);
+        file = TableFile{};
     }
 }
 

@@ -14,25 +14,25 @@
 // near.
 constexpr size_t table_byte_limit = 16 * 1024 * 1024;
 
-// Where the tables' text is kept for the run: each as it was read, and a
-// UTF-8 table also as converted, which is then its text.  It is large, so
-// the caller owns it and it stays off the stack; only the part a table
-// fills is ever touched.
-struct TableMemory {
-    char bytes[2][table_byte_limit + text_padding] = {};
-    char converted[2][table_byte_limit + text_padding] = {};
-};
-
 // How reading the tables went: `ok` when every table was read whole or
 // there was none, `unreadable` when one exists but could not be opened or
 // read (and was reported), so that a mode whose answer rests on the table
-// can say the answer may be wrong.
-enum class TableStatus { ok, unreadable };
+// gives none; `no_memory` when there was no memory for a table's text.
+enum class TableStatus { ok, unreadable, no_memory };
 
-// One table of the run, read once.
+// Memory allocated for one table, as large as the table calls for.
+struct TableBytes {
+    char* data = nullptr;
+    size_t size = 0;
+};
+
+// One table of the run, read once into memory allocated for it: the file's
+// bytes, and when it is UTF-8 their conversion, which is then its text.
 struct TableFile {
-    TableText text;    // what it says, in the run's TableMemory
+    TableText text;    // what it says, in `bytes` or `converted`
     bool cut = false;  // the file went on past table_byte_limit
+    TableBytes bytes;
+    TableBytes converted;
 };
 
 struct RunTables {
@@ -41,18 +41,27 @@ struct RunTables {
     TableStatus status = TableStatus::ok;
 };
 
-// Finds the run's tables and reads each into `memory`: a table is read as
-// UTF-8 when the whole of it is UTF-8 and it starts with a byte-order mark
-// or holds a byte above 0x7F; otherwise as Shift-JIS, whatever rovi
-// writes.  A table that cannot be opened or read is reported on `d`; what
-// could be read of it is kept.
-void read_run_tables(const TablePlaces& places, TableMemory& memory, TableDiagnostics& d, RunTables& tables);
+// Finds the run's tables and reads each into memory of its own: a table
+// is read as UTF-8 when the whole of it is UTF-8 and it starts with a
+// byte-order mark or holds a byte above 0x7F; otherwise as Shift-JIS,
+// whatever rovi writes.  A table that cannot be opened or read is reported
+// on `d`; what could be read of it is kept.  release_run_tables gives the
+// memory back.
+void read_run_tables(const TablePlaces& places, TableDiagnostics& d, RunTables& tables);
+
+// The same for tables the lookup has found and opened (find_tables),
+// however they changed since: each is closed once read.
+void read_found_tables(TableDiagnostics& d, RunTables& tables);
+
+// Frees the tables' memory; their text is gone, their paths stay.
+void release_run_tables(RunTables& tables);
 
 // Makes the first `size` bytes at `bytes` (of a buffer with `text_padding`
 // bytes to spare after them) the text of a table: cut at its first 0x1A
 // byte, converted from UTF-8 into `converted` (as large) when it is UTF-8
-// as above, its CR bytes dropped.  `cut` says that the bytes were cut short
-// of the file's end, so that a character cut there is no fault.
+// as above, a CR LF and a lone CR each made one LF.  `cut` says that the
+// bytes were cut short of the file's end, so that a character cut there is
+// no fault.
 TableText table_text_of(char* bytes, size_t size, bool cut, char* converted);
 
 // "rovitab, line N : not UTF-8, so the table is read as Shift-JIS." for a

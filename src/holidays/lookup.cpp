@@ -1,9 +1,11 @@
 #include "holidays/lookup.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "text/bytes.h"
@@ -43,12 +45,107 @@ Opened failed(int error)
     return is_absent(error) ? Opened{Opened::What::none, 0, error} : Opened{Opened::What::unreadable, 0, error};
 }
 
+// File systems whose files are the kernel's own interfaces rather than
+// kept bytes, by their f_type: a read of one may consume what it shows
+// (/proc/kmsg), hand out the process's secrets (/proc/self/environ) or
+// never end.
+constexpr uint32_t pseudo_file_systems[] = {
+    0x00009fa0,  // proc
+    0x62656572,  // sysfs
+    0x00001cd1,  // devpts
+    0x64626720,  // debugfs
+    0x74726163,  // tracefs
+    0x73636673,  // securityfs
+    0xf97cff8c,  // selinuxfs
+    0x43415d53,  // smackfs
+    0x5a3c69f0,  // apparmorfs
+    0x0027e0eb,  // cgroup
+    0x63677270,  // cgroup2
+    0x62656570,  // configfs
+    0xcafe4a11,  // bpf
+    0x6165676c,  // pstore
+    0xde5e81e4,  // efivarfs
+    0x42494e4d,  // binfmt_misc
+    0x65735543,  // fusectl
+    0x19800202,  // mqueue
+    0x67596969,  // rpc_pipefs
+    0x6e667364,  // nfsd
+    0x00009fa1,  // openpromfs
+    0x00009fa2,  // usbdevfs
+    0xabba1974,  // xenfs
+    0x6c6f6f70,  // binderfs
+    0x6e736673,  // nsfs
+    0x09041934,  // anon_inodefs
+};
+
+bool on_pseudo_file_system(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0)
+        return true;  // what cannot be told is not read
+    const auto type = static_cast<uint32_t>(fs.f_type);
+    for (const uint32_t pseudo : pseudo_file_systems) {
+        if (type == pseudo)
+            return true;
+    }
+    return false;
+}
+
+int open_retrying(const char* path, int flags)
+{
+    int fd;
+    do
+        fd = ::open(path, flags);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// "/proc/self/fd/N", through which the file a descriptor opened as a path
+// holds is opened again for reading, whatever its name now leads to.
+void descriptor_path(int fd, char (&path)[32])
+{
+    static constexpr char prefix[] = "/proc/self/fd/";
+    std::memcpy(path, prefix, sizeof prefix - 1);
+    char digits[12];
+    int n = 0;
+    auto value = static_cast<unsigned>(fd);
+    do
+        digits[n++] = static_cast<char>('0' + value % 10);
+    while ((value /= 10) != 0);
+    char* p = path + sizeof prefix - 1;
+    while (n > 0)
+        *p++ = digits[--n];
+    *p = '\0';
+}
+
 // The same file as `seen`: still a regular file, on the same device and
 // inode, so that nothing swapped in between the look and the open is read.
-bool same_regular_file(int fd, const struct stat& seen)
+bool same_regular_file(int fd, const struct stat& seen, struct stat& now)
 {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino;
+    return ::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
+}
+
+constexpr int read_flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// Opens for reading the regular file that `place`, a descriptor opened as
+// a path, holds.  Without /proc the path is opened again instead, which a
+// swap could redirect: what it opens is then looked at before any read.
+Opened open_for_reading(int place, const char* path, const struct stat& seen)
+{
+    char again[32];
+    descriptor_path(place, again);
+    int fd = open_retrying(again, read_flags);
+    const bool through_path = fd < 0 && errno == ENOENT;
+    if (through_path)
+        fd = open_retrying(path, read_flags);
+    if (fd < 0)
+        return failed(errno);
+    struct stat now;
+    if (!same_regular_file(fd, seen, now) || (through_path && on_pseudo_file_system(fd))) {
+        ::close(fd);
+        return Opened{};
+    }
+    return Opened{Opened::What::table, fd, 0, static_cast<long long>(now.st_size)};
 }
 
 // One place of the lookup: true when it holds a table, now open and
@@ -68,6 +165,7 @@ bool try_place(const char* path, TableDiagnostics& d, TableLookup& lookup)
     if (opened.what != Opened::What::table)
         return false;
     next.fd = opened.fd;
+    next.size = opened.size;
     next.open = true;
     ++lookup.count;
     return true;
@@ -97,22 +195,15 @@ bool table_path(const TableDir& given, char* path, size_t capacity)
 
 Opened open_table(const char* path)
 {
+    const int place = open_retrying(path, O_PATH | O_CLOEXEC);
+    if (place < 0)
+        return failed(errno);
     struct stat seen;
-    if (::stat(path, &seen) != 0)
-        return failed(errno);
-    if (!S_ISREG(seen.st_mode))
-        return Opened{};
-    int fd;
-    do
-        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return failed(errno);
-    if (!same_regular_file(fd, seen)) {
-        ::close(fd);
-        return Opened{};
-    }
-    return Opened{Opened::What::table, fd, 0};
+    Opened opened;
+    if (::fstat(place, &seen) == 0 && S_ISREG(seen.st_mode) && !on_pseudo_file_system(place))
+        opened = open_for_reading(place, path, seen);
+    ::close(place);
+    return opened;
 }
 
 namespace {

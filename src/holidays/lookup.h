@@ -35,19 +35,24 @@ static_assert(table_path_capacity <= 4096);
 // fit.
 bool table_path(const TableDir& dir, char* path, size_t capacity);
 
-// What a place of the lookup holds: a table, open as `fd`; nothing that is
-// a table, for the reason `error` (an errno value: no such file, a path
-// too long...) or none (0: there is something, but no regular file); or a
-// table that exists but cannot be opened, for the reason `error`.
+// What a place of the lookup holds: a table, open as `fd`, of `size` bytes
+// when it was opened; nothing that is a table, for the reason `error` (an
+// errno value: no such file, a path too long...) or none (0: there is
+// something, but no regular file); or a table that exists but cannot be
+// opened, for the reason `error`.
 struct Opened {
     enum class What { none, table, unreadable } what = What::none;
     int fd = 0;
     int error = 0;
+    long long size = 0;
 };
 
-// Opens a table file for reading.  Only a regular file is a table: a FIFO,
-// a device or a socket would block or never end, so the path is looked at
-// before it is opened and nothing else is ever opened.
+// Opens a table file for reading.  Only a regular file on a file system
+// that keeps files is a table: a FIFO, a device or a socket would block or
+// never end, and a file of /proc or /sys is the kernel's, which reading
+// may change.  The place is first opened as a path only, which opens no
+// device and no FIFO, looked at, and only then opened for reading as the
+// same file, so that nothing swapped in meanwhile is ever opened.
 Opened open_table(const char* path);
 
 // "rovi: PATH: REASON" for a table that cannot be opened or read, the path
@@ -61,7 +66,8 @@ void report_absent_table(TableDiagnostics& d, const char* path, const Opened& op
 struct FoundTable {
     char path[table_path_capacity] = {};
     int fd = 0;
-    bool open = false;  // fd is open on the table
+    long long size = 0;  // its size when it was opened
+    bool open = false;   // fd is open on the table
 };
 
 // The run's tables as the lookup finds them: the one that -p, ROVI or

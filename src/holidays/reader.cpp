@@ -12,8 +12,10 @@ namespace {
 
 constexpr char bad_character_mark = '\xff';
 
-// A NUL byte, a newline or a "#" ends the text of a line.
-constexpr bool ends_text(char c) { return c == '\0' || c == '\n' || c == '#'; }
+// A newline or a "#" ends the text of a line, and the NUL that a piece's
+// copy ends with ends its tokens.
+constexpr bool ends_line_text(char c) { return c == '\n' || c == '#'; }
+constexpr bool ends_text(char c) { return c == '\0' || ends_line_text(c); }
 
 // The bytes of the blank at `p`: a space or a tab, or the full-width space
 // (U+3000, 0x81 0x40) that a Japanese input method types; 0 for none.
@@ -28,6 +30,19 @@ const char* skip_blanks(const char* p)
 {
     while (const size_t n = blank_at(p))
         p += n;
+    return p;
+}
+
+// The same within one piece: a text of blanks alone is looked at a piece at
+// a time, so that each piece costs its own bytes, not all that follow it.
+const char* skip_blanks_before(const char* p, const char* limit)
+{
+    while (p < limit) {
+        const size_t n = blank_at(p);
+        if (n == 0)
+            break;
+        p += n;
+    }
     return p;
 }
 
@@ -319,17 +334,20 @@ const char* holiday_entry_line(Reading& r, const char* first)
     return holiday_entry(r, tokens, t);
 }
 
-// One line's piece, zero-terminated.
-void handle_piece(Reading& r, char* piece, long long line)
+// One line's piece of `size` bytes, zero-terminated.  A NUL byte in its
+// text would end the text there and drop the rest of the line unseen, so
+// the line is a bad character, as one with a character Shift-JIS lacks is.
+void handle_piece(Reading& r, char* piece, size_t size, long long line)
 {
     size_t length = 0;
-    while (!ends_text(piece[length]))
+    while (length < size && !ends_line_text(piece[length]))
         ++length;
-    piece[length] = '\0';  // the text of the line ends at its first "#", newline or NUL
+    piece[length] = '\0';  // the text of the line ends at its first "#" or newline
+    const bool nul = std::memchr(piece, '\0', length) != nullptr;
     const char* first = skip_blanks(piece);
-    if (*first == '\0')
+    if (*first == '\0' && !nul)
         return;
-    if (r.text.bad_marks && std::memchr(piece, bad_character_mark, length) != nullptr)
+    if (nul || (r.text.bad_marks && std::memchr(piece, bad_character_mark, length) != nullptr))
         report_table_error(r.in.diagnostics, line, "bad character");
     else if (*first == '@')
         directive(r, piece, length, first, line);
@@ -371,8 +389,12 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
     long long line = 0;
     Reading r{in, text, out};
     while (p < end) {
-        const char* first = skip_blanks(p);
-        const bool no_text = ends_text(*first);  // a comment or an empty line, when it is one piece
+        const size_t available = static_cast<size_t>(end - p);
+        const size_t most = available < piece_max ? available : piece_max;
+        const char* first = skip_blanks_before(p, p + most);
+        // A comment or an empty line, when it is one piece, or a piece of
+        // blanks alone; a NUL byte within the text is no end of it.
+        const bool no_text = first >= p + most || ends_line_text(*first);
         // A mark of a bad character is looked for by the general road only,
         // which takes directives too.
         if (!text.bad_marks && !no_text && *first != '@') {
@@ -381,8 +403,6 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
                 continue;
             }
         }
-        const size_t available = static_cast<size_t>(end - p);
-        const size_t most = available < piece_max ? available : piece_max;
         const void* newline = std::memchr(p, '\n', most);
         const size_t length = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - p) + 1 : most;
         // A line without text, which handle_piece would pass over, is only counted.
@@ -396,7 +416,7 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
         char piece[piece_max + 1];
         std::memcpy(piece, p, length);
         piece[length] = '\0';
-        handle_piece(r, piece, ++line);
+        handle_piece(r, piece, length, ++line);
         p += length;
     }
     return line + 1;

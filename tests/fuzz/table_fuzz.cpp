@@ -39,8 +39,6 @@ struct Read : Holidays {
     std::string err;
 };
 
-TableMemory table_memory;
-
 // Reads the bytes once, or with `twice` a second time from the same text.
 void read_into(Read& r, const MonthWindow& window, const uint8_t* data, size_t size, bool twice)
 {
@@ -151,9 +149,10 @@ void check_file_reading(const MonthWindow& window, const uint8_t* data, size_t s
     places.dir = TableDir{table_dir, std::strlen(table_dir)};
     TableDiagnostics diagnostics{err};
     static RunTables table;
-    read_run_tables(places, table_memory, diagnostics, table);
+    read_run_tables(places, diagnostics, table);
     require(table.status == TableStatus::ok && table.lookup.count == 1, "the table file could not be read");
     load_holidays(table, window, diagnostics, from_file);
+    release_run_tables(table);
     err_flush(err);
     check_table(from_file.table);
     check_table_diagnostics(from_file.err);

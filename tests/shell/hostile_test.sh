@@ -100,11 +100,16 @@ for dir in fifo zero; do
 done
 
 # A sparse file of 20 GiB is read only up to its first 16 MiB of zeros:
-# 65,793 pieces of 255 bytes and one of 1, each a line, then one diagnostic.
+# 65,793 pieces of 255 bytes and one of 1, each a line that a NUL byte
+# makes a bad character, then one diagnostic for the rest.
 truncate -s 20G sparse/rovitab
 check "20 GiB sparse table" 0 timeout 120 env ROVI="$work/sparse" "$rovi" -d 12 89
-[ "$(cat err)" = "rovitab, line 65795 : table too long; the rest is not read." ] ||
-    fail "20 GiB sparse table: standard error was '$(head -c 300 err)'"
+{
+    for i in $(seq 100); do echo "rovitab, line $i : bad character."; done
+    echo "rovitab, line 65795 : table too long; the rest is not read."
+    echo "rovitab: 65694 more bad lines not shown."
+} >sparse.err
+cmp -s sparse.err err || fail "20 GiB sparse table: standard error was '$(head -c 300 err)' ... '$(tail -2 err)'"
 same_output "20 GiB sparse table" no-table.out
 
 # A holiday's name and ROVI_CHARSET reach the terminal as text only.

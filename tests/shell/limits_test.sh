@@ -41,6 +41,76 @@ no_line_over_80() {
     done
 }
 
+# Memory: rovi maps little more than its code and libc, and a table's text
+# takes what its size calls for, so every mode runs in an address space of
+# 10,000 KiB with the system table, and with a table of 16 MiB in that and
+# what the table needs: its bytes, and as many again for its conversion
+# when it is UTF-8.  Without that memory rovi says so, with status 2.  A
+# sanitizer build reserves terabytes of address space for itself.
+limited() { bash -c 'ulimit -v "$1" && shift && exec "$@"' limited "$@"; }
+# same_under_limit WHAT KIB COMMAND...: the same status and bytes under the
+# limit as without it.
+same_under_limit() {
+    local what=$1 kib=$2 status
+    shift 2
+    "$@" >free.out 2>free.err
+    status=$?
+    check "$what, in $kib KiB" "$status" limited "$kib" "$@"
+    cmp -s free.out out && cmp -s free.err err || fail "$what, in $kib KiB: not what it gives without the limit: $(head -c 200 err)"
+}
+if LC_ALL=C grep -q -a -F __asan_init "$rovi"; then
+    echo "SKIP: limits of the address space: a sanitizer build reserves more than any"
+else
+    data=$(realpath "$tests/../data")
+    mkdir -p big-ascii big-utf8
+    # Exactly 16 MiB each, with a day of their own first.
+    python3 -c '
+import sys
+size = 16 * 1024 * 1024
+for path, first in zip(sys.argv[1:], (b"12 24 * eve n\n", "12 24 * 聖夜 n\n".encode())):
+    open(path, "wb").write(first + b"# " + b"x" * (size - len(first) - 3) + b"\n")
+' big-ascii/rovitab big-utf8/rovitab
+    table_kib=$(((16 * 1024 * 1024 + 64 + 1023) / 1024))
+    for args in "${modes[@]}" "-b2026-12-01..2026-12-31"; do
+        # shellcheck disable=SC2086
+        same_under_limit "the system table, '$args'" 10000 env ROVI="$data" "$rovi" $args
+        # shellcheck disable=SC2086
+        same_under_limit "a table of 16 MiB, '$args'" $((10000 + table_kib)) env ROVI="$work/big-ascii" "$rovi" $args
+        # shellcheck disable=SC2086
+        same_under_limit "a table of 16 MiB in UTF-8, '$args'" $((10000 + 2 * table_kib)) env ROVI="$work/big-utf8" "$rovi" $args
+    done
+    check "a table of 16 MiB, its day" 0 limited $((10000 + table_kib)) env ROVI="$work/big-ascii" "$rovi" -q2026-12-24
+    [ "$(cat out)" = "2026-12-24 eve" ] || fail "a table of 16 MiB, its day: standard output '$(cat out)'"
+    check "a table of 16 MiB in UTF-8, its day" 0 limited $((10000 + 2 * table_kib)) env ROVI="$work/big-utf8" ROVI_CHARSET=utf-8 "$rovi" -q2026-12-24
+    [ "$(cat out)" = "2026-12-24 聖夜" ] || fail "a table of 16 MiB in UTF-8, its day: standard output '$(cat out)'"
+    # Too little for the table's bytes, or for the UTF-8 table's conversion.
+    for case in "big-ascii 10000" "big-utf8 $((10000 + table_kib))"; do
+        read -r dir kib <<<"$case"
+        for args in "-q2026-12-24" "-d 12 2026" "-e 2026" "-b2026-12-01+3" "-j 2026"; do
+            # shellcheck disable=SC2086
+            check "$dir in $kib KiB, '$args'" 2 limited "$kib" env ROVI="$work/$dir" "$rovi" $args
+            [ -s out ] && fail "$dir in $kib KiB, '$args': standard output '$(head -c 200 out)'"
+            [ "$(cat err)" = "rovi: out of memory" ] || fail "$dir in $kib KiB, '$args': standard error '$(head -c 200 err)'"
+        done
+    done
+    # Under a limit too small for rovi to be loaded at all, the loader says
+    # so, or the kernel, having let go of the old program, cannot finish
+    # execve(2) and ends the process: a signal, but none that rovi raised.
+    for kib in 8000 6000 5000 4000 3000 2000 1500 1000 500; do
+        # (In a subshell of its own, which says "Segmentation fault" where
+        # no one reads it.)
+        (strace -f -qq -o exec.trace -e trace=execve bash -c 'ulimit -v "$1" && exec "$2" --version' limited "$kib" "$rovi" >out 2>err; exit $?) 2>/dev/null
+        status=$?
+        if [ "$status" -eq 0 ]; then
+            grep -q '^rovi ' out || fail "--version in $kib KiB: standard output '$(head -c 200 out)'"
+        elif [ "$status" -eq 127 ]; then
+            grep -q 'error while loading shared libraries' err || fail "--version in $kib KiB: status 127: $(head -c 200 err)"
+        elif ! grep 'execve(' exec.trace | tail -1 | grep -q ' = -1 ENOMEM' || ! grep -q 'killed by SIGSEGV' exec.trace; then
+            fail "--version in $kib KiB: status $status: $(head -c 200 err) $(tail -3 exec.trace)"
+        fi
+    done
+fi
+
 # A ROVI_CHARSET of 200 bytes, in every mode that reads it.
 long_value=$(printf 'x%.0s' $(seq 200))
 for args in "-d" "-q2026-12-25" --version; do

@@ -56,9 +56,9 @@ variables=$(grep -o 'getenv("[A-Za-z_]*")' "$source_dir/src/main.cpp" | sed 's/g
 # | table kind | table text (UTF-8, with \n between lines).  Kinds: sjis, the
 # text converted to Shift-JIS; utf-8, the text as it is; mixed, the text as
 # it is but for its last line, converted to Shift-JIS, as when a Shift-JIS
-# line is pasted into a UTF-8 table; oversize, the text and then NUL bytes
-# up to one byte past the 16 MiB rovi reads.  NUL bytes end no line, so 16
-# MiB of them are 65794 pieces of at most 255 bytes.
+# line is pasted into a UTF-8 table; oversize, the text and then blanks up
+# to one byte past the 16 MiB rovi reads.  Blanks end no line, so 16 MiB
+# of them are 65794 pieces of at most 255 bytes.
 cases=(
     'bad @colour|1|sjis|@sun'
     'bad @colour|1|sjis|@foo'
@@ -88,6 +88,7 @@ cases=(
     'unknown SUSPEND|2|sjis|@mark\n5 25 * 給料日 x'
     'bad colour|1|sjis|5 3 * 憲法記念日 n 4'
     'bad character|1|utf-8|1 1 * café'
+    'bad character|1|sjis|1 1 * te\0st'
     'table too long; the rest is not read|65795|oversize|'
     'not UTF-8, so the table is read as Shift-JIS|3|mixed|1 1 * 元日\n1 2 * 正月\n1 4 * 仕事始め'
 )
@@ -103,7 +104,7 @@ for case in "${cases[@]}"; do
     mixed)
         { printf '%b\n' "$text" | sed '$d'
           printf '%b\n' "$text" | tail -n 1 | iconv -f UTF-8 -t CP932; } >"$table" ;;
-    oversize) printf '%b' "$text" >"$table" && truncate -s $((16 * 1024 * 1024 + 1)) "$table" ;;
+    oversize) { printf '%b' "$text" && head -c $((16 * 1024 * 1024 + 1)) /dev/zero | tr '\0' ' '; } | head -c $((16 * 1024 * 1024 + 1)) >"$table" ;;
     esac
     ROVI="$work/table" ROVI_CHARSET=$charset "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
     got=$(cat "$work/err")
@@ -119,7 +120,7 @@ for kind in p f m; do
 done
 # A 0x1A within the 16 MiB rovi reads ends the table there whole, however
 # long the file, as the pages say: nothing is said of its length.
-{ head -c $((16 * 1024 * 1024 - 1)) /dev/zero && printf '\032 1 1 * more\n'; } >"$work/table/rovitab"
+{ head -c $((16 * 1024 * 1024 - 1)) /dev/zero | tr '\0' ' ' && printf '\032 1 1 * more\n'; } >"$work/table/rovitab"
 ROVI="$work/table" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 [ -s "$work/err" ] && fail "a 0x1A as the last byte read: rovi said '$(cat "$work/err")'"
 # The page's own @place line is taken without a word, and --version names
