@@ -89,6 +89,10 @@ cases=(
     'bad colour|1|sjis|5 3 * 憲法記念日 n 4'
     'bad character|1|utf-8|1 1 * café'
     'bad character|1|sjis|1 1 * te\0st'
+    'bad character|1|utf-8|1 1 * 元\0日'
+    'bad character|2|sjis|1 1 * x\n\0'
+    'bad month|2|sjis|1 1 * x\r0 5'
+    'bad date|3|sjis|1 1 * x\r\n1 2\r5 0'
     'table too long; the rest is not read|65795|oversize|'
     'not UTF-8, so the table is read as Shift-JIS|3|mixed|1 1 * 元日\n1 2 * 正月\n1 4 * 仕事始め'
 )
@@ -123,6 +127,10 @@ done
 { head -c $((16 * 1024 * 1024 - 1)) /dev/zero | tr '\0' ' ' && printf '\032 1 1 * more\n'; } >"$work/table/rovitab"
 ROVI="$work/table" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 [ -s "$work/err" ] && fail "a 0x1A as the last byte read: rovi said '$(cat "$work/err")'"
+# A NUL byte in a comment is ignored, as the pages say.
+printf '1 1 * x # a \0 b\n' >"$work/table/rovitab"
+ROVI="$work/table" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
+[ -s "$work/err" ] && fail "a NUL byte in a comment: rovi said '$(cat "$work/err")'"
 # The page's own @place line is taken without a word, and --version names
 # the place it gives.
 printf '@place 43.0621 141.3544\n' >"$work/table/rovitab"
@@ -136,9 +144,9 @@ rm -f "$work/table/rovitab"
 # vary in italics): each as rovi prints it, and no other.  A form reads as a
 # pattern with its quoted parts as they stand and N, PATH and REASON as what
 # fills them.
-mkdir -p "$work/many" "$work/mem" "$work/full"
+mkdir -p "$work/many" "$work/mem" "$work/full" "$work/big"
 printf '0 0\n%.0s' $(seq 200) >"$work/many/rovitab"
-ln -s /proc/self/mem "$work/mem/rovitab"  # a regular file whose reading fails
+ln -s /proc/self/mem "$work/mem/rovitab"  # on proc, so no table: "not a regular file"
 printf '5 1 * x n\n%.0s' $(seq 101) >"$work/full/rovitab"  # more than a calendar shows
 ROVI="$work/many" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 printed_forms=("$(tail -1 "$work/err")")
@@ -146,6 +154,23 @@ ROVI="$work/mem" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 printed_forms+=("$(cat "$work/err")")
 ROVI="$work/full" "$rovi" -d 5 2019 >/dev/null 2>"$work/err"
 printed_forms+=("$(cat "$work/err")")
+# A table of 16 MiB in 10,000 KiB of address space, too little for its
+# bytes.  A sanitizer build reserves more address space than any limit
+# leaves, so there the line is left to the release build's run (and to
+# limits_test.sh), and counted as a form rovi prints.
+unchecked_forms=0
+if LC_ALL=C grep -q -a -F __asan_init "$rovi"; then
+    echo "SKIP: out of memory: a sanitizer build cannot run in 10,000 KiB"
+    unchecked_forms=1
+else
+    head -c $((16 * 1024 * 1024)) /dev/zero | tr '\0' ' ' >"$work/big/rovitab"
+    (ulimit -v 10000 && exec env ROVI="$work/big" "$rovi" -d 5 2019) >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" -eq 2 ] && [ ! -s "$work/out" ] ||
+        fail "a table of 16 MiB in 10,000 KiB: status $status, $(wc -c <"$work/out") bytes out"
+    printed_forms+=("$(cat "$work/err")")
+    rm -f "$work/big/rovitab"
+fi
 
 # check_page PAGE LOCALE NAME_WORD OPTIONS ENVIRONMENT DIAGNOSTICS TABLE
 # IZUMO: the checks of one page, whose sections have those names, and which
@@ -232,8 +257,8 @@ $(diff <(echo "$expected") <(echo "$documented") | sed -n 's/^</  printed, not d
     # and REASON as what fills them.
     local documented_forms line matched form pattern
     documented_forms=$(grep -A1 '^\.TP' <<<"$list" | sed -n 's/^\.BI //p')
-    [ "$(wc -l <<<"$documented_forms")" -eq ${#printed_forms[@]} ] ||
-        fail "$name: the page gives the forms '$documented_forms', rovi prints ${#printed_forms[@]} such lines"
+    [ "$(wc -l <<<"$documented_forms")" -eq $((${#printed_forms[@]} + unchecked_forms)) ] ||
+        fail "$name: the page gives the forms '$documented_forms', rovi prints $((${#printed_forms[@]} + unchecked_forms)) such lines"
     for line in "${printed_forms[@]}"; do
         matched=
         while IFS= read -r form; do
