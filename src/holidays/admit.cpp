@@ -1,32 +1,50 @@
 #include <cstdint>
+#include <cstring>
 
 #include "calendar/business.h"
 #include "calendar/days.h"
+#include "holidays/japan.h"
 #include "holidays/table.h"
 
 namespace {
 
+// A date's bit in the index, or -1 for one beyond it.
+int index_bit(int32_t number)
+{
+    const int32_t bit = number - DayIndex::first_day;
+    return bit >= 0 && bit < DayIndex::days ? bit : -1;
+}
+
+bool holds_bit(const uint64_t* words, int bit) { return bit >= 0 && (words[bit >> 6] >> (bit & 63) & 1) != 0; }
+
+void set_bit(uint64_t* words, int bit) { words[bit >> 6] |= uint64_t{1} << (bit & 63); }
+
+// The bit of a stored entry in the index, -1 for an entry on no day of it
+// or one that is no day off.
+int entry_bit(const HolidayEntry& e)
+{
+    if (!e.day_off || !is_real_date(e.year, e.month, e.day))
+        return -1;
+    return index_bit(day_number(e.year, e.month, e.day));
+}
+
 // A date is taken by a day off already held on the same year, month and
 // day, one of @bank's and @gov's aside.  A marked day takes no date, so a
 // payday listed first moves no day off.
-bool date_taken(const HolidayTable& table, const HolidayEntry& e)
-{
-    for (int i = 0; i < table.count; ++i) {
-        const HolidayEntry& held = table.entries[i];
-        if (held.day_off && !held.takes_no_date && held.day == e.day && held.month == e.month && held.year == e.year)
-            return true;
-    }
-    return false;
-}
-
 void store(HolidayTable& table, const HolidayEntry& e)
 {
-    if (table.count < HolidayTable::capacity) {
-        table.entries[table.count++] = e;
-        table.conventions += is_business_convention(e.kind);
-    } else {
+    if (table.count == HolidayTable::capacity) {
         ++table.left_out;
+        return;
     }
+    table.entries[table.count++] = e;
+    table.conventions += is_business_convention(e.kind);
+    const int bit = entry_bit(e);
+    if (bit < 0)
+        return;
+    set_bit(table.days.off, bit);
+    if (!e.takes_no_date)
+        set_bit(table.days.taken, bit);
 }
 
 // An entry with its year: the last day resolved, then its rule for Sundays
@@ -40,15 +58,17 @@ void admit_dated(HolidayTable& table, HolidayEntry e)
     // Only kinds s and a heed a Sunday or a taken date; the rest (Japan's
     // days among them, all of kind n) are stored as they stand.
     const bool heeds = e.kind == 's' || e.kind == 'a';
-    if (heeds && is_real_date(e.year, e.month, e.day) &&
-        (weekday(e.year, e.month, e.day) == 0 || date_taken(table, e))) {
-        if (e.kind == 'a')
-            return;
-        // The moved date is not tested again: not for a Sunday, a clash or the window.
-        const Date next = add_days(Date{e.year, e.month, e.day}, 1);
-        e.year = next.year;
-        e.month = next.month;
-        e.day = next.day;
+    if (heeds && is_real_date(e.year, e.month, e.day)) {
+        const int32_t number = day_number(e.year, e.month, e.day);
+        if (number % 7 == 0 || holds_bit(table.days.taken, index_bit(number))) {
+            if (e.kind == 'a')
+                return;
+            // The moved date is not tested again: not for a Sunday, a clash or the window.
+            const Date next = date_of(number + 1);
+            e.year = next.year;
+            e.month = next.month;
+            e.day = next.day;
+        }
     }
     store(table, e);
 }
@@ -101,9 +121,7 @@ void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntr
     }
 }
 
-}  // namespace
-
-void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry)
+void admit(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry)
 {
     if (entry.month != every_month) {
         admit_one_month(table, window, entry);
@@ -116,21 +134,136 @@ void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEn
     }
 }
 
-bool holds_day_off(const HolidayTable& table, int year, int month, int day)
+// Where a full table keeps what an entry of many months adds to left_out:
+// one of every year or of every month (of every year, or of one of the
+// first three years of the window, which a view's never passes).  nullptr
+// for an entry of one month, which costs little as it is, and for one of a
+// month above 12.
+int32_t* full_table_count(FullTableCounts& full, const TableWindow& window, const HolidayEntry& e)
+{
+    if (e.month != every_month && (e.year != every_year || e.month < 1 || e.month > 12))
+        return nullptr;
+    int year = 0;
+    if (e.year != every_year) {
+        year = e.year - window.months.first_year + 1;
+        if (year < 1 || year >= FullTableCounts::years)
+            return nullptr;
+    }
+    const int month = e.month == every_month ? 12 : e.month - 1;
+    const int day = e.day == last_day ? 31 : e.day >= 1 && e.day <= 31 ? e.day - 1 : 32;
+    const int slot = (((e.kind == 'a') * FullTableCounts::years + year) * FullTableCounts::months + month) *
+                         FullTableCounts::days + day;
+    if (full.plus_one[slot] == 0)
+        full.known[full.count++] = static_cast<uint16_t>(slot);
+    return &full.plus_one[slot];
+}
+
+// -b's walk: an entry filed under the months it may fall in.  A marked day
+// makes no day a day off, and a date beyond every month is never one.
+void file(WalkEntry* list, WalkFill& fill, uint32_t reading, const WalkEntry& entry)
+{
+    if (fill.reading != reading)
+        fill = WalkFill{reading, 0, false};
+    if (fill.count == walk_month_capacity)
+        fill.over = true;
+    else
+        list[fill.count++] = entry;
+}
+
+void file_for_walk(WalkTable& walk, const HolidayEntry& e)
+{
+    if (!e.day_off || (e.day != last_day && (e.day < 1 || e.day > 31)))
+        return;
+    WalkEntry w;
+    w.day = static_cast<int8_t>(e.day);
+    w.kind = e.kind;
+    w.takes_no_date = e.takes_no_date;
+    if (e.month == every_month) {
+        w.order = ++walk.next_order;
+        for (int m = 0; m < 12; ++m)
+            file(walk.every_year[m], walk.every_year_fill[m], walk.reading, w);
+        return;
+    }
+    if (e.month < 1 || e.month > 12)
+        return;
+    if (e.year == every_year) {
+        w.order = ++walk.next_order;
+        file(walk.every_year[e.month - 1], walk.every_year_fill[e.month - 1], walk.reading, w);
+        return;
+    }
+    const int k = walk_month_index(e.year, e.month);
+    // A date the month does not hold is never a day off, nor takes a date.
+    if (k < 0 || k >= WalkTable::months || (e.day != last_day && e.day > days_in_month(e.year, e.month)))
+        return;
+    w.order = ++walk.next_order;
+    file(walk.dated[k], walk.dated_fill[k], walk.reading, w);
+}
+
+}  // namespace
+
+void clear_table(HolidayTable& table)
 {
     for (int i = 0; i < table.count; ++i) {
-        const HolidayEntry& e = table.entries[i];
-        if (e.day_off && e.year == year && e.month == month && e.day == day)
-            return true;
+        const int bit = entry_bit(table.entries[i]);
+        if (bit >= 0) {
+            table.days.off[bit >> 6] = 0;
+            table.days.taken[bit >> 6] = 0;
+        }
     }
-    return false;
+    table.count = 0;
+    table.left_out = 0;
+    table.conventions = 0;
+    FullTableCounts& full = table.full;
+    for (int i = 0; i < full.count; ++i)
+        full.plus_one[full.known[i]] = 0;
+    full.count = 0;
+}
+
+void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry)
+{
+    if (table.walk != nullptr) {
+        file_for_walk(*table.walk, entry);
+        return;
+    }
+    if (table.count == HolidayTable::capacity) {
+        if (int32_t* known = full_table_count(table.full, window, entry)) {
+            if (*known == 0) {
+                const long long before = table.left_out;
+                admit(table, window, entry);
+                *known = static_cast<int32_t>(table.left_out - before) + 1;
+            } else {
+                table.left_out += *known - 1;
+            }
+            return;
+        }
+    }
+    admit(table, window, entry);
+}
+
+bool holds_day_off(const HolidayTable& table, int year, int month, int day)
+{
+    return is_real_date(year, month, day) && holds_bit(table.days.off, index_bit(day_number(year, month, day)));
+}
+
+uint32_t month_days_off(const HolidayTable& table, YearMonth month)
+{
+    const int first = index_bit(day_number(month.year, month.month, 1));
+    const int length = days_in_month(month.year, month.month);
+    if (first < 0 || first + length > DayIndex::days)
+        return 0;
+    const int word = first >> 6;
+    const int shift = first & 63;
+    uint64_t bits = table.days.off[word] >> shift;
+    if (shift != 0 && word + 1 < DayIndex::words)
+        bits |= table.days.off[word + 1] << (64 - shift);
+    return (static_cast<uint32_t>(bits) & ((uint32_t{1} << length) - 1)) << 1;
 }
 
 namespace {
 
-bool table_holds_day_off(void* context, const Date& day)
+uint32_t table_month_days_off(void* context, YearMonth month)
 {
-    return holds_day_off(*static_cast<const HolidayTable*>(context), day.year, day.month, day.day);
+    return month_days_off(*static_cast<const HolidayTable*>(context), month);
 }
 
 constexpr Convention convention_of(char kind)
@@ -145,7 +278,7 @@ void settle_conventions(HolidayTable& table)
     if (table.conventions == 0)
         return;
     table.conventions = 0;  // settled once: a second settling leaves them
-    const DaysOff days_off{table_holds_day_off, &table};
+    const DaysOff days_off{table_month_days_off, &table};
     for (int i = 0; i < table.count; ++i) {
         HolidayEntry& e = table.entries[i];
         if (!is_business_convention(e.kind) || !is_real_date(e.year, e.month, e.day))
@@ -160,4 +293,115 @@ void settle_conventions(HolidayTable& table)
         // holidays leaves them as they are.
         e.kind = 'n';
     }
+}
+
+void begin_walk(WalkTable& walk)
+{
+    ++walk.reading;
+    walk.next_order = 0;
+    walk.japan = 0;
+}
+
+void note_japan(WalkTable& walk) { walk.japan = ++walk.next_order; }
+
+namespace {
+
+// Japan's days off of a month, worked out a year at a time.
+uint32_t japan_days_of(WalkTable& walk, YearMonth month)
+{
+    uint32_t(&days)[12] = walk.japan_days[month.year];
+    if (!walk.japan_known[month.year]) {
+        DayOff list[max_days_off];
+        const int count = japan_days_off(month.year, list);
+        for (uint32_t& d : days)
+            d = 0;
+        for (int i = 0; i < count; ++i)
+            days[list[i].month - 1] |= uint32_t{1} << list[i].day;
+        walk.japan_known[month.year] = true;
+    }
+    return days[month.month - 1];
+}
+
+// The walk's entries filed under one of the two months a month's days off
+// are worked out from, taken in their order.
+struct WalkSource {
+    const WalkEntry* entries;
+    int count;
+    int next;
+    int month;  // 0 for the month before, 1 for the month itself
+};
+
+// An entry on the day at `bit` of the two months' days (the month before's
+// first, from its 1st, whose weekday is `first_weekday`), admitted by the
+// rules of admit_dated for days off: `off` and `taken` as the index's.
+void admit_to_bits(uint64_t& off, uint64_t& taken, int first_weekday, int bit, char kind, bool takes_no_date)
+{
+    if ((kind == 's' || kind == 'a') && ((first_weekday + bit) % 7 == 0 || (taken >> bit & 1) != 0)) {
+        if (kind == 'a')
+            return;
+        ++bit;  // not tested again; past the second month it counts for neither
+    }
+    off |= uint64_t{1} << bit;
+    if (!takes_no_date)
+        taken |= uint64_t{1} << bit;
+}
+
+}  // namespace
+
+uint32_t walk_days_off(WalkTable& walk, YearMonth month, bool& left_out)
+{
+    if (!year_in_range(month.year))
+        return 0;
+    const YearMonth months[2] = {previous_month(month), month};
+    int first[2];
+    int length[2];
+    WalkSource sources[4];
+    for (int i = 0; i < 2; ++i) {
+        length[i] = days_in_month(months[i].year, months[i].month);
+        first[i] = i == 0 ? 0 : length[0];
+        const int k = walk_month_index(months[i].year, months[i].month);
+        const int m = months[i].month - 1;
+        const WalkFill& dated = walk.dated_fill[k];
+        const WalkFill& every = walk.every_year_fill[m];
+        const bool dated_now = dated.reading == walk.reading;
+        const bool every_now = every.reading == walk.reading;
+        sources[2 * i] = WalkSource{walk.dated[k], dated_now ? dated.count : 0, 0, i};
+        sources[2 * i + 1] = WalkSource{walk.every_year[m], every_now ? every.count : 0, 0, i};
+        left_out = left_out || (dated_now && dated.over) || (every_now && every.over);
+    }
+    const int first_weekday = day_number(months[0].year, months[0].month, 1) % 7;
+    uint64_t off = 0;
+    uint64_t taken = 0;
+    int taken_in[2] = {0, 0};
+    bool japan_due = walk.japan != 0;
+    for (;;) {
+        WalkSource* next = nullptr;
+        for (WalkSource& s : sources) {
+            if (s.next < s.count && (next == nullptr || s.entries[s.next].order < next->entries[next->next].order))
+                next = &s;
+        }
+        if (japan_due && (next == nullptr || walk.japan < next->entries[next->next].order)) {
+            // Japan's days are of kind n: each is a day off and takes its date.
+            for (int i = 0; i < 2; ++i) {
+                const uint64_t days = uint64_t{japan_days_of(walk, months[i])} >> 1 << first[i];
+                off |= days;
+                taken |= days;
+            }
+            japan_due = false;
+            continue;
+        }
+        if (next == nullptr)
+            break;
+        const WalkEntry& w = next->entries[next->next++];
+        const int i = next->month;
+        if (taken_in[i] == walk_month_capacity) {
+            left_out = true;
+            continue;
+        }
+        ++taken_in[i];
+        const int day = w.day == last_day ? length[i] : w.day;
+        if (day <= length[i])
+            admit_to_bits(off, taken, first_weekday, first[i] + day - 1, w.kind, w.takes_no_date);
+    }
+    return static_cast<uint32_t>((off >> first[1]) & ((uint64_t{1} << length[1]) - 1)) << 1;
 }

@@ -97,6 +97,11 @@ void era_directive(Reading& r, const DirectiveLine& d)
 // date order as the lines of the expanded table would be.
 void japan_directive(Reading& r, const DirectiveLine&)
 {
+    // The walk of -b works out only the years it reaches.
+    if (r.out.table.walk != nullptr) {
+        note_japan(*r.out.table.walk);
+        return;
+    }
     const TableWindow& window = r.in.window;
     HolidayEntry e{};
     e.colour = r.out.colours.holiday;
@@ -307,9 +312,7 @@ long long line_number_at(const TableText& text, size_t offset)
 
 void begin_holidays(Holidays& out)
 {
-    out.table.count = 0;
-    out.table.left_out = 0;
-    out.table.conventions = 0;
+    clear_table(out.table);
     out.colours = default_colours;
     out.eras = builtin_eras();
     out.acted_once = 0;
