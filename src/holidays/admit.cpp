@@ -170,33 +170,34 @@ void file(WalkEntry* list, WalkFill& fill, uint32_t reading, const WalkEntry& en
         list[fill.count++] = entry;
 }
 
+// An entry of one month of a given year, under that month.  A date the
+// month does not hold is never a day off, nor takes a date.
+void file_dated(WalkTable& walk, int year, int month, const WalkEntry& w)
+{
+    const int k = walk_month_index(year, month);
+    if (k >= 0 && k < WalkTable::months && (w.day == last_day || w.day <= days_in_month(year, month)))
+        file(walk.dated[k], walk.dated_fill[k], walk.reading, w);
+}
+
 void file_for_walk(WalkTable& walk, const HolidayEntry& e)
 {
     if (!e.day_off || (e.day != last_day && (e.day < 1 || e.day > 31)))
         return;
+    if (e.month != every_month && (e.month < 1 || e.month > 12))
+        return;
     WalkEntry w;
+    w.order = ++walk.next_order;
     w.day = static_cast<int8_t>(e.day);
     w.kind = e.kind;
     w.takes_no_date = e.takes_no_date;
-    if (e.month == every_month) {
-        w.order = ++walk.next_order;
-        for (int m = 0; m < 12; ++m)
-            file(walk.every_year[m], walk.every_year_fill[m], walk.reading, w);
-        return;
+    const int first = e.month == every_month ? 1 : e.month;
+    const int last = e.month == every_month ? 12 : e.month;
+    for (int month = first; month <= last; ++month) {
+        if (e.year == every_year)
+            file(walk.every_year[month - 1], walk.every_year_fill[month - 1], walk.reading, w);
+        else
+            file_dated(walk, e.year, month, w);
     }
-    if (e.month < 1 || e.month > 12)
-        return;
-    if (e.year == every_year) {
-        w.order = ++walk.next_order;
-        file(walk.every_year[e.month - 1], walk.every_year_fill[e.month - 1], walk.reading, w);
-        return;
-    }
-    const int k = walk_month_index(e.year, e.month);
-    // A date the month does not hold is never a day off, nor takes a date.
-    if (k < 0 || k >= WalkTable::months || (e.day != last_day && e.day > days_in_month(e.year, e.month)))
-        return;
-    w.order = ++walk.next_order;
-    file(walk.dated[k], walk.dated_fill[k], walk.reading, w);
 }
 
 }  // namespace

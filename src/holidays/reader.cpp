@@ -31,6 +31,19 @@ const char* skip_blanks(const char* p)
     return p;
 }
 
+// The first byte from `p` that begins no blank ending before `limit`, or
+// `limit`.
+const char* skip_blanks_within(const char* p, const char* limit)
+{
+    while (p < limit) {
+        const size_t n = blank_at(p);
+        if (n == 0 || p + n > limit)
+            break;
+        p += n;
+    }
+    return p;
+}
+
 // Moves `p` past blanks and returns the length of the token that starts
 // there: it ends at a blank or at the end of the line's text.  It is read a
 // character at a time, so that the second byte of a character is never
@@ -327,7 +340,16 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
     long long line = 0;
     Reading r{in, text, out};
     while (p < end) {
-        const char* first = skip_blanks(p);
+        const size_t available = static_cast<size_t>(end - p);
+        const size_t most = available < piece_max ? available : piece_max;
+        // Blanks are looked past within a piece alone, so that a long line of
+        // them is read a piece at a time like any other.
+        const char* first = skip_blanks_within(p, p + most);
+        if (first == p + most) {  // a piece of blanks alone, which handle_piece would pass over
+            ++line;
+            p += most;
+            continue;
+        }
         const bool no_text = ends_text(*first);  // a comment or an empty line, when it is one piece
         // A mark of a bad character is looked for by the general road only,
         // which takes directives too.
@@ -337,8 +359,6 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
                 continue;
             }
         }
-        const size_t available = static_cast<size_t>(end - p);
-        const size_t most = available < piece_max ? available : piece_max;
         const void* newline = std::memchr(p, '\n', most);
         const size_t length = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - p) + 1 : most;
         // A line without text, which handle_piece would pass over, is only counted.
