@@ -23,9 +23,14 @@ void set_bit(uint64_t* words, int bit) { words[bit >> 6] |= uint64_t{1} << (bit 
 // or one that is no day off.
 int entry_bit(const HolidayEntry& e)
 {
-    if (!e.day_off || !is_real_date(e.year, e.month, e.day))
+    if (!e.day_off || e.month < 1 || e.month > 12 || e.day < 1)
         return -1;
-    return index_bit(day_number(e.year, e.month, e.day));
+    // A day's number runs on from its month's first: is_real_date and
+    // day_number at the cost of one of them.
+    const int32_t first = day_number(e.year, e.month, 1);
+    if (e.day > day_number(e.year, e.month + 1, 1) - first)
+        return -1;
+    return index_bit(first + e.day - 1);
 }
 
 // A date is taken by a day off already held on the same year, month and
@@ -170,13 +175,17 @@ void file(WalkEntry* list, WalkFill& fill, uint32_t reading, const WalkEntry& en
         list[fill.count++] = entry;
 }
 
-// An entry of one month of a given year, under that month.  A date the
-// month does not hold is never a day off, nor takes a date.
-void file_dated(WalkTable& walk, int year, int month, const WalkEntry& w)
+// An entry of one month of a given year, under that month; false when the
+// month's list keeps no more.  A date the month does not hold is never a
+// day off, nor takes a date.
+bool file_dated(WalkTable& walk, int year, int month, const WalkEntry& w)
 {
     const int k = walk_month_index(year, month);
-    if (k >= 0 && k < WalkTable::months && (w.day == last_day || w.day <= days_in_month(year, month)))
-        file(walk.dated[k], walk.dated_fill[k], walk.reading, w);
+    if (k < 0 || k >= WalkTable::months || (w.day != last_day && w.day > days_in_month(year, month)))
+        return true;
+    WalkFill& fill = walk.dated_fill[k];
+    file(walk.dated[k], fill, walk.reading, w);
+    return !fill.over;
 }
 
 void file_for_walk(WalkTable& walk, const HolidayEntry& e)
@@ -190,14 +199,33 @@ void file_for_walk(WalkTable& walk, const HolidayEntry& e)
     w.day = static_cast<int8_t>(e.day);
     w.kind = e.kind;
     w.takes_no_date = e.takes_no_date;
-    const int first = e.month == every_month ? 1 : e.month;
-    const int last = e.month == every_month ? 12 : e.month;
-    for (int month = first; month <= last; ++month) {
+    if (e.month != every_month) {
         if (e.year == every_year)
-            file(walk.every_year[month - 1], walk.every_year_fill[month - 1], walk.reading, w);
+            file(walk.every_year[e.month - 1], walk.every_year_fill[e.month - 1], walk.reading, w);
         else
-            file_dated(walk, e.year, month, w);
+            file_dated(walk, e.year, e.month, w);
+        return;
     }
+    // Every month: once each of the twelve lists has left one out, every
+    // later entry of every month is left out of them all, and costs nothing
+    // more.
+    if (e.year != every_year && (e.year < 0 || e.year > last_year))
+        return;
+    uint32_t& all_over = e.year == every_year ? walk.every_year_over : walk.year_over[e.year];
+    if (all_over == walk.reading)
+        return;
+    bool room = false;
+    for (int month = 1; month <= 12; ++month) {
+        if (e.year != every_year) {
+            room = file_dated(walk, e.year, month, w) || room;
+        } else {
+            WalkFill& fill = walk.every_year_fill[month - 1];
+            file(walk.every_year[month - 1], fill, walk.reading, w);
+            room = room || !fill.over;
+        }
+    }
+    if (!room)
+        all_over = walk.reading;
 }
 
 }  // namespace

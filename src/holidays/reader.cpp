@@ -6,6 +6,7 @@
 #include "holidays/entry.h"
 #include "holidays/japan.h"
 #include "holidays/plain_lines.h"
+#include "holidays/scan.h"
 #include "text/bytes.h"
 
 namespace {
@@ -31,45 +32,55 @@ const char* skip_blanks(const char* p)
     return p;
 }
 
-// The first byte from `p` that begins no blank ending before `limit`, or
-// `limit`.
-const char* skip_blanks_within(const char* p, const char* limit)
+// The length of the token that starts at `p`: it ends at a blank or at the
+// end of the line's text.  It is read a character at a time, so that the
+// second byte of a character is never taken for the first of a full-width
+// space.
+// A run of plain ASCII, which holds no such byte, is passed over at once
+// while it lies before `limit`.
+size_t token_length(const char* p, const char* limit)
 {
-    while (p < limit) {
-        const size_t n = blank_at(p);
-        if (n == 0 || p + n > limit)
-            break;
-        p += n;
+    size_t n = 0;
+    for (;;) {
+        if (p + n < limit && static_cast<signed char>(p[n]) >= '$')
+            n += plain_run(p + n, limit);
+        if (ends_text(p[n]) || blank_at(p + n) != 0)
+            return n;
+        n += is_sjis_lead(static_cast<unsigned char>(p[n])) && is_sjis_trail(static_cast<unsigned char>(p[n + 1])) ? 2 : 1;
     }
-    return p;
 }
 
-// Moves `p` past blanks and returns the length of the token that starts
-// there: it ends at a blank or at the end of the line's text.  It is read a
-// character at a time, so that the second byte of a character is never
-// taken for the first of a full-width space.
+// Moves `p` past blanks and returns the length of the token that starts there.
 size_t next_token(const char*& p)
 {
     p = skip_blanks(p);
-    size_t n = 0;
-    while (!ends_text(p[n]) && blank_at(p + n) == 0)
-        n += is_sjis_lead(static_cast<unsigned char>(p[n])) && is_sjis_trail(static_cast<unsigned char>(p[n + 1])) ? 2 : 1;
-    return n;
+    return token_length(p, p);
 }
 
-// Tokens of a line's text, found by scanning it byte by byte.
+// Tokens of a line's text, which ends at `end`, found by scanning it.  A
+// token's length is found only when it is asked for or the next token is,
+// so that a line refused at its first token costs no more however long it is.
 struct TextTokens {
-    const char* p;
+    const char* at;  // the token given last
+    const char* end;
     size_t last = 0;
+    bool measured = true;
 
     bool next(const char*& token)
     {
-        last = next_token(p);
-        token = p;
-        p += last;
-        return last != 0;
+        at = past_blanks(at + length(), end);
+        measured = false;
+        token = at;
+        return at < end;
     }
-    size_t length() const { return last; }
+    size_t length()
+    {
+        if (!measured) {
+            last = token_length(at, end);
+            measured = true;
+        }
+        return last;
+    }
 };
 
 // A directive line as its handler sees it: the line lower-cased and as
@@ -283,29 +294,28 @@ void directive(Reading& r, const char* text, size_t length, const char* at, long
     unknown_directive(r, d);
 }
 
-const char* holiday_entry_line(Reading& r, const char* first)
+const char* holiday_entry_line(Reading& r, const char* first, const char* end)
 {
-    TextTokens tokens{first};
+    TextTokens tokens{first, end};
     const char* t;
     tokens.next(t);
     return holiday_entry(r, tokens, t);
 }
 
-// One line's piece, zero-terminated.
-void handle_piece(Reading& r, char* piece, long long line)
+// One line's piece, zero-terminated, the first of its bytes that is no blank
+// at `first_at`.
+void handle_piece(Reading& r, char* piece, size_t first_at, long long line)
 {
-    size_t length = 0;
-    while (!ends_text(piece[length]))
-        ++length;
+    const size_t length = static_cast<size_t>(text_end(piece + first_at) - piece);
     piece[length] = '\0';  // the text of the line ends at its first "#", newline or NUL
-    const char* first = skip_blanks(piece);
+    const char* first = piece + first_at;
     if (*first == '\0')
         return;
     if (r.text.bad_marks && std::memchr(piece, bad_character_mark, length) != nullptr)
         report_table_error(r.in.diagnostics, line, "bad character");
     else if (*first == '@')
         directive(r, piece, length, first, line);
-    else if (const char* message = holiday_entry_line(r, first))
+    else if (const char* message = holiday_entry_line(r, first, piece + length))
         report_table_error(r.in.diagnostics, line, message);
 }
 
@@ -344,7 +354,7 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
         const size_t most = available < piece_max ? available : piece_max;
         // Blanks are looked past within a piece alone, so that a long line of
         // them is read a piece at a time like any other.
-        const char* first = skip_blanks_within(p, p + most);
+        const char* first = past_blanks(p, p + most);
         if (first == p + most) {  // a piece of blanks alone, which handle_piece would pass over
             ++line;
             p += most;
@@ -369,10 +379,10 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
         }
         // The piece is read from a copy, which the reader cuts up as it
         // goes: the text itself serves the next reading too.
-        char piece[piece_max + 1];
+        char piece[piece_max + 16];
         std::memcpy(piece, p, length);
-        piece[length] = '\0';
-        handle_piece(r, piece, ++line);
+        std::memset(piece + length, 0, 16);  // the end of its text is looked for 16 bytes at a time
+        handle_piece(r, piece, static_cast<size_t>(first - p), ++line);
         p += length;
     }
     return line + 1;

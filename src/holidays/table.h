@@ -175,6 +175,10 @@ struct WalkTable {
     WalkFill dated_fill[months];
     WalkEntry every_year[12][walk_month_capacity];
     WalkFill every_year_fill[12];
+    // The reading in which every month's list of every year, or of a year,
+    // had left an entry out: an entry of every month adds nothing to them.
+    uint32_t every_year_over = 0;
+    uint32_t year_over[last_year + 1] = {};
     uint32_t reading = 0;  // the reading under way, from 1
     uint32_t next_order = 0;
     uint32_t japan = 0;  // the order of @japan, 0 when no table has it
