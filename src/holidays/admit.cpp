@@ -26,9 +26,10 @@ int entry_bit(const HolidayEntry& e)
     if (!e.day_off || e.month < 1 || e.month > 12 || e.day < 1)
         return -1;
     // A day's number runs on from its month's first: is_real_date and
-    // day_number at the cost of one of them.
+    // day_number at the cost of one of them, and of none for a day that
+    // every month holds.
     const int32_t first = day_number(e.year, e.month, 1);
-    if (e.day > day_number(e.year, e.month + 1, 1) - first)
+    if (e.day > 28 && e.day > day_number(e.year, e.month + 1, 1) - first)
         return -1;
     return index_bit(first + e.day - 1);
 }
@@ -44,26 +45,42 @@ void store(HolidayTable& table, const HolidayEntry& e)
     }
     table.entries[table.count++] = e;
     table.conventions += is_business_convention(e.kind);
-    const int bit = entry_bit(e);
-    if (bit < 0)
-        return;
-    set_bit(table.days.off, bit);
-    if (!e.takes_no_date)
-        set_bit(table.days.taken, bit);
+}
+
+// Brings the index up to the entries stored: it is asked only when an
+// entry of kind s or a comes, or the table is settled, so that a table of
+// entries that heed no date (Japan's days) never builds one.
+void index_entries(HolidayTable& table)
+{
+    for (; table.indexed < table.count; ++table.indexed) {
+        const HolidayEntry& e = table.entries[table.indexed];
+        const int bit = entry_bit(e);
+        if (bit < 0)
+            continue;
+        set_bit(table.days.off, bit);
+        if (!e.takes_no_date)
+            set_bit(table.days.taken, bit);
+    }
 }
 
 // An entry with its year: the last day resolved, then its rule for Sundays
 // and taken dates applied.  A date the calendar does not hold (30 February,
 // a month above 12) is on no weekday and takes no date, so it is stored as
 // it is: listed under its month, never shown in a grid, never a day off.
-void admit_dated(HolidayTable& table, HolidayEntry e)
+void admit_dated(HolidayTable& table, const HolidayEntry& entry)
 {
-    if (e.day == last_day)
-        e.day = static_cast<int16_t>(days_in_month(e.year, e.month));
     // Only kinds s and a heed a Sunday or a taken date; the rest (Japan's
     // days among them, all of kind n) are stored as they stand.
-    const bool heeds = e.kind == 's' || e.kind == 'a';
+    const bool heeds = entry.kind == 's' || entry.kind == 'a';
+    if (!heeds && entry.day != last_day) {
+        store(table, entry);
+        return;
+    }
+    HolidayEntry e = entry;
+    if (e.day == last_day)
+        e.day = static_cast<int16_t>(days_in_month(e.year, e.month));
     if (heeds && is_real_date(e.year, e.month, e.day)) {
+        index_entries(table);
         const int32_t number = day_number(e.year, e.month, e.day);
         if (number % 7 == 0 || holds_bit(table.days.taken, index_bit(number))) {
             if (e.kind == 'a')
@@ -106,13 +123,14 @@ bool place_in_window(const MonthWindow& w, HolidayEntry& e)
 // month, the earlier first (a window of more than twelve months shows some
 // months twice).  A month above 12, never shown, is placed once, by the
 // comparisons of place_in_window.
-void admit_one_month(HolidayTable& table, const TableWindow& window, HolidayEntry e)
+void admit_one_month(HolidayTable& table, const TableWindow& window, const HolidayEntry& entry)
 {
-    if (e.year != every_year) {
-        if (may_enter(window.keys, e.year, e.month))
-            admit_dated(table, e);
+    if (entry.year != every_year) {
+        if (may_enter(window.keys, entry.year, entry.month))
+            admit_dated(table, entry);
         return;
     }
+    HolidayEntry e = entry;
     if (e.month > 12) {
         if (place_in_window(window.months, e))
             admit_dated(table, e);
@@ -181,7 +199,7 @@ void file(WalkEntry* list, WalkFill& fill, uint32_t reading, const WalkEntry& en
 bool file_dated(WalkTable& walk, int year, int month, const WalkEntry& w)
 {
     const int k = walk_month_index(year, month);
-    if (k < 0 || k >= WalkTable::months || (w.day != last_day && w.day > days_in_month(year, month)))
+    if (k < 0 || k >= WalkTable::months || (w.day > 28 && w.day > days_in_month(year, month)))
         return true;
     WalkFill& fill = walk.dated_fill[k];
     file(walk.dated[k], fill, walk.reading, w);
@@ -232,7 +250,7 @@ void file_for_walk(WalkTable& walk, const HolidayEntry& e)
 
 void clear_table(HolidayTable& table)
 {
-    for (int i = 0; i < table.count; ++i) {
+    for (int i = 0; i < table.indexed; ++i) {
         const int bit = entry_bit(table.entries[i]);
         if (bit >= 0) {
             table.days.off[bit >> 6] = 0;
@@ -240,6 +258,7 @@ void clear_table(HolidayTable& table)
         }
     }
     table.count = 0;
+    table.indexed = 0;
     table.left_out = 0;
     table.conventions = 0;
     FullTableCounts& full = table.full;
@@ -254,24 +273,29 @@ void add_holiday(HolidayTable& table, const TableWindow& window, const HolidayEn
         file_for_walk(*table.walk, entry);
         return;
     }
-    if (table.count == HolidayTable::capacity) {
-        if (int32_t* known = full_table_count(table.full, window, entry)) {
-            if (*known == 0) {
-                const long long before = table.left_out;
-                admit(table, window, entry);
-                *known = static_cast<int32_t>(table.left_out - before) + 1;
-            } else {
-                table.left_out += *known - 1;
-            }
-            return;
-        }
+    int32_t* known = table.count == HolidayTable::capacity ? full_table_count(table.full, window, entry) : nullptr;
+    if (known != nullptr && *known != 0) {
+        table.left_out += *known - 1;
+        return;
     }
+    const long long before = table.left_out;
     admit(table, window, entry);
+    if (known != nullptr)
+        *known = static_cast<int32_t>(table.left_out - before) + 1;
 }
 
 bool holds_day_off(const HolidayTable& table, int year, int month, int day)
 {
-    return is_real_date(year, month, day) && holds_bit(table.days.off, index_bit(day_number(year, month, day)));
+    if (!is_real_date(year, month, day))
+        return false;
+    if (holds_bit(table.days.off, index_bit(day_number(year, month, day))))
+        return true;
+    for (int i = table.indexed; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.day_off && e.year == year && e.month == month && e.day == day)
+            return true;
+    }
+    return false;
 }
 
 uint32_t month_days_off(const HolidayTable& table, YearMonth month)
@@ -285,7 +309,13 @@ uint32_t month_days_off(const HolidayTable& table, YearMonth month)
     uint64_t bits = table.days.off[word] >> shift;
     if (shift != 0 && word + 1 < DayIndex::words)
         bits |= table.days.off[word + 1] << (64 - shift);
-    return (static_cast<uint32_t>(bits) & ((uint32_t{1} << length) - 1)) << 1;
+    uint32_t days = (static_cast<uint32_t>(bits) & ((uint32_t{1} << length) - 1)) << 1;
+    for (int i = table.indexed; i < table.count; ++i) {
+        const HolidayEntry& e = table.entries[i];
+        if (e.day_off && e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= length)
+            days |= uint32_t{1} << e.day;
+    }
+    return days;
 }
 
 namespace {
@@ -307,6 +337,7 @@ void settle_conventions(HolidayTable& table)
     if (table.conventions == 0)
         return;
     table.conventions = 0;  // settled once: a second settling leaves them
+    index_entries(table);
     const DaysOff days_off{table_month_days_off, &table};
     for (int i = 0; i < table.count; ++i) {
         HolidayEntry& e = table.entries[i];

@@ -38,7 +38,11 @@ struct HolidayEntry {
 // number from 1 January 1900 to 31 December 2100: beyond every month a view
 // reads (December 1900 to January 2100) and the day after it, where an
 // entry may be moved.  Admission asks it whether a date is taken, in one
-// lookup however many entries are held.  Each stored entry sets at most a
+// lookup however many entries are held.  It is brought up to the entries
+// stored when an entry of kind s or a comes and when the table is settled,
+// so that a table of entries that heed no date (Japan's days are all of
+// kind n) never makes one; holds_day_off and month_days_off look at the
+// entries stored after that one by one.  Each entry indexed sets at most a
 // word of each, and emptying the table clears those.
 struct DayIndex {
     static constexpr int32_t first_day = day_number(0, 1, 1);
@@ -79,6 +83,7 @@ struct HolidayTable {
     long long left_out = 0;
     int conventions = 0;  // entries of kind p, f or m, which settle_conventions moves
     DayIndex days;
+    int indexed = 0;  // the first entries, in the index
     FullTableCounts full;
     // While the tables are read for -b's walk, where the days off go
     // instead of into `entries` (walk_days_off works a month out of them).

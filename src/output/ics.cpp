@@ -60,11 +60,12 @@ bool is_shown(const HolidayEntry& e, const View& view)
 
 // The entries of each date and name counted as they come, to number them:
 // a key's slot is found by its hash, and the key's first entry stands for
-// it there, so that each entry costs a lookup however many there are.
+// it there and keeps its count, so that each entry costs a lookup however
+// many there are.
 struct KeyCounts {
     static constexpr unsigned slots = 2048;  // a power of two, twice the table's capacity
     int16_t first[slots];  // 1 + the index of the key's first entry, 0 for an empty slot
-    int16_t count[slots];
+    int16_t count[HolidayTable::capacity];  // of the key whose first entry is at the index
 };
 
 uint32_t key_hash(const HolidayEntry& e)
@@ -91,13 +92,14 @@ int count_entry(KeyCounts& counts, const HolidayTable& table, int index)
 {
     const HolidayEntry& e = table.entries[index];
     for (unsigned slot = key_hash(e) & (KeyCounts::slots - 1);; slot = (slot + 1) & (KeyCounts::slots - 1)) {
-        if (counts.first[slot] == 0) {
+        const int first = counts.first[slot] - 1;
+        if (first < 0) {
             counts.first[slot] = static_cast<int16_t>(index + 1);
-            counts.count[slot] = 1;
+            counts.count[index] = 1;
             return 1;
         }
-        if (same_key(table.entries[counts.first[slot] - 1], e))
-            return ++counts.count[slot];
+        if (same_key(table.entries[first], e))
+            return ++counts.count[first];
     }
 }
 
@@ -195,7 +197,9 @@ void print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Da
     std::memcpy(put_date(stamp + 8, stamp_date(today), '\0'), "T000000Z", 9);
     // Entries of one date are all shown or none, so those shown are all the
     // ones an entry is numbered among.
-    KeyCounts counts{};
+    KeyCounts counts;
+    for (int16_t& slot : counts.first)
+        slot = 0;
     for (int i = 0; i < holidays.table.count; ++i) {
         if (is_shown(holidays.table.entries[i], view))
             put_event(out, holidays.table.entries[i], count_entry(counts, holidays.table, i), stamp);

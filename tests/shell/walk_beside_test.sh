@@ -15,7 +15,7 @@ export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0
 
 mkdir -p "$HOME/.config/rovi"
 personal=$HOME/.config/rovi/rovitab
-grep -a -v -e '^#' -e '^@' -e '^[[:space:]]*$' "$tests/../data/japan/rovitab" | head -n 1000 >"$personal"
+grep -a -v -m 1000 -e '^#' -e '^@' -e '^[[:space:]]*$' "$tests/../data/japan/rovitab" >"$personal"
 [ "$(wc -l <"$personal")" -eq 1000 ] || fail "data/japan/rovitab has fewer than 1,000 entry lines"
 # Both tables are read: the system table's first, then the user's.
 check "--version names both tables" 0 "$rovi" --version
