@@ -183,14 +183,21 @@ int32_t* full_table_count(FullTableCounts& full, const TableWindow& window, cons
 
 // -b's walk: an entry filed under the months it may fall in.  A marked day
 // makes no day a day off, and a date beyond every month is never one.
-void file(WalkEntry* list, WalkFill& fill, uint32_t reading, const WalkEntry& entry)
+void file(WalkTable& walk, WalkFill& fill, const WalkEntry& entry)
 {
-    if (fill.reading != reading)
-        fill = WalkFill{reading, 0, false};
-    if (fill.count == walk_month_capacity)
+    if (fill.reading != walk.reading)
+        fill = WalkFill{walk.reading, 0, false, 0, 0};
+    if (fill.count == walk_month_capacity) {
         fill.over = true;
+        return;
+    }
+    walk.pool[walk.pooled] = entry;
+    const uint32_t place = ++walk.pooled;
+    if (fill.count++ == 0)
+        fill.first = place;
     else
-        list[fill.count++] = entry;
+        walk.pool[fill.last - 1].next = place;
+    fill.last = place;
 }
 
 // An entry of one month of a given year, under that month; false when the
@@ -202,7 +209,7 @@ bool file_dated(WalkTable& walk, int year, int month, const WalkEntry& w)
     if (k < 0 || k >= WalkTable::months || (w.day > 28 && w.day > days_in_month(year, month)))
         return true;
     WalkFill& fill = walk.dated_fill[k];
-    file(walk.dated[k], fill, walk.reading, w);
+    file(walk, fill, w);
     return !fill.over;
 }
 
@@ -219,7 +226,7 @@ void file_for_walk(WalkTable& walk, const HolidayEntry& e)
     w.takes_no_date = e.takes_no_date;
     if (e.month != every_month) {
         if (e.year == every_year)
-            file(walk.every_year[e.month - 1], walk.every_year_fill[e.month - 1], walk.reading, w);
+            file(walk, walk.every_year_fill[e.month - 1], w);
         else
             file_dated(walk, e.year, e.month, w);
         return;
@@ -238,7 +245,7 @@ void file_for_walk(WalkTable& walk, const HolidayEntry& e)
             room = file_dated(walk, e.year, month, w) || room;
         } else {
             WalkFill& fill = walk.every_year_fill[month - 1];
-            file(walk.every_year[month - 1], fill, walk.reading, w);
+            file(walk, fill, w);
             room = room || !fill.over;
         }
     }
@@ -358,6 +365,7 @@ void settle_conventions(HolidayTable& table)
 void begin_walk(WalkTable& walk)
 {
     ++walk.reading;
+    walk.pooled = 0;
     walk.next_order = 0;
     walk.japan = 0;
 }
@@ -385,11 +393,14 @@ uint32_t japan_days_of(WalkTable& walk, YearMonth month)
 // The walk's entries filed under one of the two months a month's days off
 // are worked out from, taken in their order.
 struct WalkSource {
-    const WalkEntry* entries;
-    int count;
-    int next;
-    int month;  // 0 for the month before, 1 for the month itself
+    const WalkEntry* at;  // the next entry, nullptr past the last
+    int month;            // 0 for the month before, 1 for the month itself
 };
+
+const WalkEntry* first_of(const WalkTable& walk, const WalkFill& fill)
+{
+    return fill.reading == walk.reading && fill.count > 0 ? &walk.pool[fill.first - 1] : nullptr;
+}
 
 // An entry on the day at `bit` of the two months' days (the month before's
 // first, from its 1st, whose weekday is `first_weekday`), admitted by the
@@ -423,11 +434,10 @@ uint32_t walk_days_off(WalkTable& walk, YearMonth month, bool& left_out)
         const int m = months[i].month - 1;
         const WalkFill& dated = walk.dated_fill[k];
         const WalkFill& every = walk.every_year_fill[m];
-        const bool dated_now = dated.reading == walk.reading;
-        const bool every_now = every.reading == walk.reading;
-        sources[2 * i] = WalkSource{walk.dated[k], dated_now ? dated.count : 0, 0, i};
-        sources[2 * i + 1] = WalkSource{walk.every_year[m], every_now ? every.count : 0, 0, i};
-        left_out = left_out || (dated_now && dated.over) || (every_now && every.over);
+        sources[2 * i] = WalkSource{first_of(walk, dated), i};
+        sources[2 * i + 1] = WalkSource{first_of(walk, every), i};
+        left_out = left_out || (dated.reading == walk.reading && dated.over) ||
+                   (every.reading == walk.reading && every.over);
     }
     const int first_weekday = day_number(months[0].year, months[0].month, 1) % 7;
     uint64_t off = 0;
@@ -437,10 +447,10 @@ uint32_t walk_days_off(WalkTable& walk, YearMonth month, bool& left_out)
     for (;;) {
         WalkSource* next = nullptr;
         for (WalkSource& s : sources) {
-            if (s.next < s.count && (next == nullptr || s.entries[s.next].order < next->entries[next->next].order))
+            if (s.at != nullptr && (next == nullptr || s.at->order < next->at->order))
                 next = &s;
         }
-        if (japan_due && (next == nullptr || walk.japan < next->entries[next->next].order)) {
+        if (japan_due && (next == nullptr || walk.japan < next->at->order)) {
             // Japan's days are of kind n: each is a day off and takes its date.
             for (int i = 0; i < 2; ++i) {
                 const uint64_t days = uint64_t{japan_days_of(walk, months[i])} >> 1 << first[i];
@@ -452,7 +462,8 @@ uint32_t walk_days_off(WalkTable& walk, YearMonth month, bool& left_out)
         }
         if (next == nullptr)
             break;
-        const WalkEntry& w = next->entries[next->next++];
+        const WalkEntry& w = *next->at;
+        next->at = w.next != 0 ? &walk.pool[w.next - 1] : nullptr;
         const int i = next->month;
         if (taken_in[i] == walk_month_capacity) {
             left_out = true;

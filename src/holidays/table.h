@@ -162,24 +162,31 @@ struct WalkEntry {
     int8_t day = 0;      // 1-31, or last_day
     char kind = 0;       // s, n or a
     bool takes_no_date = false;
+    uint32_t next = 0;  // the next entry of its list, 1 + its place in the pool; 0 for none
 };
 
-// How many entries a list holds, and whether more were read than it keeps,
-// for the reading they were filed in: a list filed in an earlier reading
-// holds none, so that a reading begins without clearing them.
+// A list of entries in the order read, linked through the pool: how many it
+// holds, whether more were read than it keeps, and its first and last, for
+// the reading they were filed in.  A list filed in an earlier reading holds
+// none, so that a reading begins without clearing them.
 struct WalkFill {
     uint32_t reading = 0;
     uint8_t count = 0;
     bool over = false;
+    uint32_t first = 0;  // 1 + the place in the pool, 0 for none
+    uint32_t last = 0;
 };
 
 struct WalkTable {
     // December 1900 (the month before the first a walk reaches) to December 2099.
     static constexpr int months = 12 * last_year + 1;
-    WalkEntry dated[months][walk_month_capacity];
     WalkFill dated_fill[months];
-    WalkEntry every_year[12][walk_month_capacity];
     WalkFill every_year_fill[12];
+    // The entries of every list, where they are filed: only as many as the
+    // tables give are touched.
+    static constexpr int pool_capacity = (months + 12) * walk_month_capacity;
+    WalkEntry pool[pool_capacity];
+    uint32_t pooled = 0;
     // The reading in which every month's list of every year, or of a year,
     // had left an entry out: an entry of every month adds nothing to them.
     uint32_t every_year_over = 0;
