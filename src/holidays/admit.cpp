@@ -34,9 +34,7 @@ int entry_bit(const HolidayEntry& e)
     return index_bit(first + e.day - 1);
 }
 
-// A date is taken by a day off already held on the same year, month and
-// day, one of @bank's and @gov's aside.  A marked day takes no date, so a
-// payday listed first moves no day off.
+// An entry past the capacity is only counted.
 void store(HolidayTable& table, const HolidayEntry& e)
 {
     if (table.count == HolidayTable::capacity) {
@@ -49,7 +47,10 @@ void store(HolidayTable& table, const HolidayEntry& e)
 
 // Brings the index up to the entries stored: it is asked only when an
 // entry of kind s or a comes, or the table is settled, so that a table of
-// entries that heed no date (Japan's days) never builds one.
+// entries that heed no date (Japan's days) never builds one.  A date is
+// taken by a day off already held on the same year, month and day, one of
+// @bank's and @gov's aside.  A marked day takes no date, so a payday listed
+// first moves no day off.
 void index_entries(HolidayTable& table)
 {
     for (; table.indexed < table.count; ++table.indexed) {
