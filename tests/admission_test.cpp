@@ -1,6 +1,7 @@
 // Admission: where an entry of the table lands in the months on display,
 // expanded over every year or month, moved off a Sunday or a taken date.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,5 +150,154 @@ TEST(Admission, MovedMonthTwentyLeavesJanuaryAlone)
         const RunResult r = World().on(1989, 12, 30).table_bytes(line).run({"12", "61"});
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(same_bytes(plain.out, r.out));
+    }
+}
+
+namespace {
+
+// Admission as a table without an index would do it: whether a date is
+// taken is asked of every entry held.  What the index and the counts of a
+// full table must give.
+struct PlainTable {
+    std::vector<HolidayEntry> entries;
+    long long left_out = 0;
+};
+
+void plain_store(PlainTable& t, const HolidayEntry& e)
+{
+    if (static_cast<int>(t.entries.size()) < HolidayTable::capacity)
+        t.entries.push_back(e);
+    else
+        ++t.left_out;
+}
+
+void plain_admit_dated(PlainTable& t, HolidayEntry e)
+{
+    if (e.day == last_day)
+        e.day = static_cast<int16_t>(days_in_month(e.year, e.month));
+    if ((e.kind == 's' || e.kind == 'a') && is_real_date(e.year, e.month, e.day)) {
+        bool taken = weekday(e.year, e.month, e.day) == 0;
+        for (const HolidayEntry& held : t.entries) {
+            taken = taken || (held.day_off && !held.takes_no_date && held.year == e.year && held.month == e.month &&
+                              held.day == e.day);
+        }
+        if (taken) {
+            if (e.kind == 'a')
+                return;
+            const Date next = add_days(Date{e.year, e.month, e.day}, 1);
+            e.year = next.year;
+            e.month = next.month;
+            e.day = next.day;
+        }
+    }
+    plain_store(t, e);
+}
+
+void plain_admit_month(PlainTable& t, const MonthWindow& w, HolidayEntry e)
+{
+    const KeyRange keys = key_range(w);
+    if (e.year != every_year) {
+        if (holds_key(keys, month_key(e.year, e.month)))
+            plain_admit_dated(t, e);
+        return;
+    }
+    if (e.month > 12) {
+        const bool within = w.first_month < w.last_month;
+        if (within ? e.month >= w.first_month && e.month <= w.last_month : true) {
+            e.year = within || e.month >= w.first_month ? w.first_year : w.last_year;
+            plain_admit_dated(t, e);
+        }
+        return;
+    }
+    for (int year = w.first_year; year <= w.last_year; ++year) {
+        if (holds_key(keys, month_key(year, e.month))) {
+            e.year = static_cast<int16_t>(year);
+            plain_admit_dated(t, e);
+        }
+    }
+}
+
+void plain_add(PlainTable& t, const MonthWindow& w, const HolidayEntry& e)
+{
+    if (e.month != every_month) {
+        plain_admit_month(t, w, e);
+        return;
+    }
+    for (int16_t month = 1; month <= 12; ++month) {
+        HolidayEntry copy = e;
+        copy.month = month;
+        plain_admit_month(t, w, copy);
+    }
+}
+
+// A small generator of its own, so that every run tries the same entries.
+struct Draws {
+    uint32_t state;
+    int below(int n)
+    {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
+    }
+};
+
+HolidayEntry drawn_entry(Draws& d, const MonthWindow& w)
+{
+    static constexpr char kinds[] = "ssssnnaapfm";
+    static const int16_t days[] = {last_day, 1, 2, 3, 5, 6, 7, 28, 29, 30, 31, 32, 500};
+    HolidayEntry e = entry(every_year, every_month, 1, kinds[d.below(sizeof kinds - 1)]);
+    const int year = d.below(5);
+    e.year = static_cast<int16_t>(year == 0 ? every_year : w.first_year - 1 + year);
+    const int month = d.below(16);
+    e.month = static_cast<int16_t>(month == 0 ? every_month : month);  // 13-15 are months above 12
+    // Most days among a few, so that dates clash.
+    e.day = d.below(3) == 0 ? days[d.below(sizeof days / sizeof days[0])] : static_cast<int16_t>(1 + d.below(4));
+    e.day_off = !is_business_convention(e.kind) && d.below(8) != 0;
+    e.takes_no_date = e.day_off && d.below(10) == 0;
+    if (!e.day_off && !is_business_convention(e.kind))
+        e.kind = 'n';
+    return e;
+}
+
+}  // namespace
+
+// The index of the days held and the counts kept once the table is full
+// change nothing: every entry lands where the look at every held entry puts
+// it, and as many are left out, whatever the window and however many there
+// are.
+TEST(Admission, TheIndexAndTheFullTableGiveWhatALookAtEveryEntryGives)
+{
+    const MonthWindow windows[] = {year_1989, {125, 12, 127, 1}, {126, 3, 126, 7}, december_1989_to_february_1990,
+                                   {0, 12, 1, 2}, {199, 11, 200, 1}};
+    Draws draws{12345};
+    // One table for every round, emptied between them as each reading empties it.
+    const auto table = std::make_unique<HolidayTable>();
+    for (const MonthWindow& w : windows) {
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(std::to_string(w.first_year) + "/" + std::to_string(w.first_month) + ", round " +
+                         std::to_string(round));
+            clear_table(*table);
+            // Up to three times what the table holds, so that most rounds fill it.
+            const int count = 100 + draws.below(3000);
+            PlainTable plain;
+            for (int i = 0; i < count; ++i) {
+                const HolidayEntry e = drawn_entry(draws, w);
+                add_holiday(*table, table_window(w), e);
+                plain_add(plain, w, e);
+            }
+            ASSERT_EQ(table->count, static_cast<int>(plain.entries.size()));
+            for (int i = 0; i < table->count; ++i)
+                ASSERT_EQ(describe_entry(table->entries[i]), describe_entry(plain.entries[i])) << "entry " << i;
+            EXPECT_EQ(table->left_out, plain.left_out);
+            // -q's answer is the index's too.
+            for (int n = day_number(w.first_year, w.first_month, 1); n <= day_number(w.last_year, w.last_month + 1, 1);
+                 ++n) {
+                const Date day = date_of(n);
+                bool off = false;
+                for (const HolidayEntry& e : plain.entries)
+                    off = off || (e.day_off && e.year == day.year && e.month == day.month && e.day == day.day);
+                ASSERT_EQ(holds_day_off(*table, day.year, day.month, day.day), off) << n;
+                ASSERT_EQ((month_days_off(*table, month_of(day)) >> day.day & 1) != 0, off) << n;
+            }
+        }
     }
 }

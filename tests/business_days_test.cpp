@@ -155,28 +155,30 @@ TEST(BusinessDays, ALongWalkReportsTheTableOnce)
 
 namespace {
 
-// Days off of a test's own, and every date the walk asked about.
+// Days off of a test's own, and every month the walk asked about.
 struct FakeDaysOff {
     std::vector<Date> off;
-    std::vector<Date> asked;
+    std::vector<YearMonth> asked;
 };
 
-bool fake_day_off(void* context, const Date& day)
+uint32_t fake_days_off(void* context, YearMonth month)
 {
     auto& f = *static_cast<FakeDaysOff*>(context);
-    f.asked.push_back(day);
+    f.asked.push_back(month);
+    uint32_t days = 0;
     for (const Date& d : f.off) {
-        if (d == day)
-            return true;
+        if (d.year == month.year && d.month == month.month)
+            days |= uint32_t{1} << d.day;
     }
-    return false;
+    return days;
 }
 
 }  // namespace
 
 // The walk on its own: weekends are never business days and are not asked
-// about; what it is told is a day off is passed over; it stops at the
-// range's ends.
+// about, so a month it passes only on a weekend is not asked for; each
+// month it reaches on a weekday is asked for once; what it is told is a day
+// off is passed over; it stops at the range's ends.
 TEST(BusinessDays, TheWalkGoesOverWeekendsAndTheDaysOffItIsTold)
 {
     struct Case {
@@ -186,16 +188,26 @@ TEST(BusinessDays, TheWalkGoesOverWeekendsAndTheDaysOffItIsTold)
         std::vector<Date> off;
         bool found;
         Date day;
+        std::vector<YearMonth> asked;
     };
     const Case cases[] = {
-        {"a Friday and one on", {126, 5, 8}, 1, {}, true, {126, 5, 11}},
-        {"a day off on the Monday", {126, 5, 8}, 1, {{126, 5, 11}}, true, {126, 5, 12}},
-        {"back over a weekend", {126, 5, 11}, -1, {}, true, {126, 5, 8}},
-        {"a Saturday with no count", {126, 5, 9}, 0, {}, true, {126, 5, 11}},
-        {"a day off with no count", {126, 5, 11}, 0, {{126, 5, 11}}, true, {126, 5, 12}},
-        {"the last day of the range, one on", {199, 12, 31}, 1, {}, false, {}},
-        {"the first day of the range, one back", {1, 1, 1}, -1, {}, false, {}},
-        {"the last business day of the range", {199, 12, 30}, 1, {}, true, {199, 12, 31}},
+        {"a Friday and one on", {126, 5, 8}, 1, {}, true, {126, 5, 11}, {{126, 5}}},
+        {"a day off on the Monday", {126, 5, 8}, 1, {{126, 5, 11}}, true, {126, 5, 12}, {{126, 5}}},
+        {"back over a weekend", {126, 5, 11}, -1, {}, true, {126, 5, 8}, {{126, 5}}},
+        {"a Saturday with no count", {126, 5, 9}, 0, {}, true, {126, 5, 11}, {{126, 5}}},
+        {"a day off with no count", {126, 5, 11}, 0, {{126, 5, 11}}, true, {126, 5, 12}, {{126, 5}}},
+        {"a weekend at the month's end is not asked about", {126, 1, 30}, 1, {}, true, {126, 2, 2}, {{126, 2}}},
+        {"nor back over one", {126, 2, 2}, -1, {}, true, {126, 1, 30}, {{126, 1}}},
+        {"days off on a weekend change nothing", {126, 5, 8}, 1, {{126, 5, 9}, {126, 5, 10}}, true, {126, 5, 11},
+         {{126, 5}}},
+        {"a month of days off is walked through, asked once", {126, 4, 30}, 1,
+         {{126, 5, 1}, {126, 5, 4}, {126, 5, 5}, {126, 5, 6}, {126, 5, 7}, {126, 5, 8}, {126, 5, 11},
+          {126, 5, 12}, {126, 5, 13}, {126, 5, 14}, {126, 5, 15}, {126, 5, 18}, {126, 5, 19}, {126, 5, 20},
+          {126, 5, 21}, {126, 5, 22}, {126, 5, 25}, {126, 5, 26}, {126, 5, 27}, {126, 5, 28}, {126, 5, 29}},
+         true, {126, 6, 1}, {{126, 5}, {126, 6}}},
+        {"the last day of the range, one on", {199, 12, 31}, 1, {}, false, {}, {}},
+        {"the first day of the range, one back", {1, 1, 1}, -1, {}, false, {}, {}},
+        {"the last business day of the range", {199, 12, 30}, 1, {}, true, {199, 12, 31}, {{199, 12}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,14 +216,43 @@ TEST(BusinessDays, TheWalkGoesOverWeekendsAndTheDaysOffItIsTold)
         BusinessRequest request;
         request.from = c.from;
         request.count = c.count;
-        const bool found = find_business_day(request, DaysOff{fake_day_off, &fake}, day);
+        const bool found = find_business_day(request, DaysOff{fake_days_off, &fake}, day);
         EXPECT_EQ(found, c.found);
         if (c.found) {
             EXPECT_TRUE(day == c.day) << day.year << "/" << day.month << "/" << day.day;
         }
-        for (const Date& d : fake.asked) {
-            const int w = weekday(d.year, d.month, d.day);
-            EXPECT_TRUE(w != 0 && w != 6) << "asked about a weekend day " << d.month << "/" << d.day;
-        }
+        ASSERT_EQ(fake.asked.size(), c.asked.size());
+        for (size_t i = 0; i < c.asked.size(); ++i)
+            EXPECT_TRUE(fake.asked[i] == c.asked[i]) << fake.asked[i].year << "/" << fake.asked[i].month;
+    }
+}
+
+// Counting a span asks for each of its months once, and counts its
+// weekdays that are no day off, both ends included.
+TEST(BusinessDays, ASpanIsCountedAMonthAtATime)
+{
+    struct Case {
+        const char* what;
+        Date from;
+        Date to;
+        std::vector<Date> off;
+        int count;
+        size_t months_asked;
+    };
+    const Case cases[] = {
+        {"a week, Monday to Sunday", {126, 5, 11}, {126, 5, 17}, {}, 5, 1},
+        {"a weekend alone", {126, 5, 9}, {126, 5, 10}, {}, 0, 1},
+        {"a day off within it", {126, 5, 11}, {126, 5, 17}, {{126, 5, 13}}, 4, 1},
+        {"and one just outside it", {126, 5, 11}, {126, 5, 17}, {{126, 5, 18}, {126, 5, 8}}, 5, 1},
+        {"31 days ending on the 31st", {126, 3, 1}, {126, 3, 31}, {{126, 3, 31}}, 21, 1},
+        {"across the turn of the year", {126, 12, 28}, {127, 1, 5}, {{127, 1, 1}}, 6, 2},
+        {"a leap February", {124, 2, 1}, {124, 2, 29}, {}, 21, 1},
+        {"the whole range", {1, 1, 1}, {199, 12, 31}, {}, 51918, 2388},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDaysOff fake{c.off, {}};
+        EXPECT_EQ(count_business_days(c.from, c.to, DaysOff{fake_days_off, &fake}), c.count);
+        EXPECT_EQ(fake.asked.size(), c.months_asked);
     }
 }

@@ -1,5 +1,7 @@
 // -e: the holidays of the months on display as an iCalendar object.
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,4 +173,34 @@ TEST(Ics, SmallExportMatchesItsGoldenFile)
     EXPECT_TRUE(matches_golden("export-5-2026.ics", shift_jis.out));
     const RunResult converted = world.charset("utf-8").run({"-e", "-1", "5", "2026"});
     EXPECT_TRUE(same_bytes(shift_jis.out, converted.out));
+}
+
+// A year of nearly as many events as the table holds (71 lines, in the
+// fourteen months a year's view reads), many of one date and name:
+// each UID is the date, the name and the event's number among those of its
+// date and name, counted in the order of the events, so that none repeats.
+TEST(Ics, AThousandEventsAreNumberedByDateAndName)
+{
+    std::string table;
+    for (int i = 0; i < 71; ++i)
+        table += "* " + std::to_string(1 + i % 3) + " * " + (i % 4 == 3 ? "other" + std::to_string(i % 8) : "same") +
+                 " n\n";
+    const RunResult r = World().on(2026, 5, 6).table(table).run({"-e", "2026"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> uids = with_prefix(unfolded(r.out), "UID:");
+    ASSERT_EQ(uids.size(), 71u * 12);
+    std::map<std::string, int> seen;
+    std::set<std::string> distinct;
+    for (const std::string& uid : uids) {
+        const size_t dash = uid.rfind('-');
+        ASSERT_NE(dash, std::string::npos) << uid;
+        const std::string key = uid.substr(0, dash);
+        EXPECT_EQ(uid.substr(dash + 1), std::to_string(++seen[key]) + "@rovi") << uid;
+        distinct.insert(uid);
+    }
+    EXPECT_EQ(distinct.size(), uids.size());
+    // "same" is the name of 18 of the lines of the 1st, and of the 3rd.
+    EXPECT_EQ(seen["20260101-73616d65"], 18);
+    EXPECT_EQ(seen["20261203-73616d65"], 18);
 }

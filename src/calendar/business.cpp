@@ -7,36 +7,93 @@
 
 namespace {
 
-// The walks go by day number, whose weekday is the number itself modulo 7,
-// and make a date of it only for a weekday, to ask about it.
-bool is_business_day_number(int32_t n, DaysOff days_off)
-{
-    const int day_of_week = n % 7;
-    return day_of_week != 0 && day_of_week != 6 && !days_off.is_day_off(days_off.context, date_of(n));
-}
-
 // The day numbers of 1901-01-01 and 2099-12-31.
 constexpr int32_t first_number = day_number(first_year, 1, 1);
 constexpr int32_t last_number = day_number(last_year, 12, 31);
 
 constexpr bool number_in_range(int32_t n) { return n >= first_number && n <= last_number; }
 
+// Where a walk stands: the day and its number, whose weekday is the number
+// itself modulo 7, and the days off of its month, asked once a month.
+struct Walker {
+    DaysOff days_off;
+    Date day;
+    int32_t number = 0;
+    int length = 0;  // of the day's month
+    YearMonth asked{0, 0};
+    uint32_t off = 0;
+};
+
+Walker walker_at(const Date& day, DaysOff days_off)
+{
+    Walker w{days_off, day};
+    w.number = day_number(day);
+    w.length = days_in_month(day.year, day.month);
+    return w;
+}
+
+// One day on, or back with `step` -1.
+void step_day(Walker& w, int step)
+{
+    w.number += step;
+    if (step > 0 && w.day.day < w.length) {
+        ++w.day.day;
+    } else if (step < 0 && w.day.day > 1) {
+        --w.day.day;
+    } else {
+        w.day = date_of(w.number);
+        w.length = days_in_month(w.day.year, w.day.month);
+    }
+}
+
+bool on_business_day(Walker& w)
+{
+    const int day_of_week = w.number % 7;
+    if (day_of_week == 0 || day_of_week == 6)
+        return false;
+    const YearMonth month = month_of(w.day);
+    if (w.asked.month == 0 || !(month == w.asked)) {
+        w.asked = month;
+        w.off = w.days_off.of_month(w.days_off.context, month);
+    }
+    return (w.off >> w.day.day & 1) == 0;
+}
+
+// Days 1, 8, 15, 22, 29 and 36 of a month, as bits.
+constexpr uint64_t every_seventh = uint64_t{0x810204081} << 1;
+
+// The weekdays of a month, Saturday and Sunday aside, as bits.
+uint32_t weekdays_of(YearMonth month, int length)
+{
+    const int first = day_number(month.year, month.month, 1) % 7;  // the weekday of the 1st
+    const int sunday = (7 - first) % 7;                             // days after the 1st
+    const int saturday = (6 - first) % 7;
+    const uint64_t weekend = every_seventh << sunday | every_seventh << saturday;
+    const uint64_t days = ((uint64_t{1} << length) - 1) << 1;
+    return static_cast<uint32_t>(days & ~weekend);
+}
+
 }  // namespace
 
-bool is_business_day(const Date& day, DaysOff days_off) { return is_business_day_number(day_number(day), days_off); }
+bool is_business_day(const Date& day, DaysOff days_off)
+{
+    Walker w = walker_at(day, days_off);
+    return on_business_day(w);
+}
 
 namespace {
 
 // The first business day from `day` on, a day at a time in the direction
 // `step`; false past the range.
-bool nearest_business_day(Date day, int step, DaysOff days_off, Date& result)
+bool nearest_business_day(const Date& day, int step, DaysOff days_off, Date& result)
 {
-    while (!is_business_day(day, days_off)) {
-        day = add_days(day, step);
-        if (!in_range(day))
+    Walker w = walker_at(day, days_off);
+    while (!on_business_day(w)) {
+        step_day(w, step);
+        if (!number_in_range(w.number))
             return false;
     }
-    result = day;
+    result = w.day;
     return true;
 }
 
@@ -57,10 +114,20 @@ bool read_count(const char* text, int& count, bool& back)
 
 int count_business_days(const Date& from, const Date& to, DaysOff days_off)
 {
+    if (day_number(to) < day_number(from))
+        return 0;
+    // A month at a time: its weekdays within the span that are no day off.
     int count = 0;
-    for (int32_t n = day_number(from); n <= day_number(to); ++n)
-        count += is_business_day_number(n, days_off);
-    return count;
+    const YearMonth last = month_of(to);
+    for (YearMonth month = month_of(from);; month = next_month(month)) {
+        const int length = days_in_month(month.year, month.month);
+        const int first_day = month == month_of(from) ? from.day : 1;
+        const int last_day = month == last ? to.day : length;
+        const uint32_t span = static_cast<uint32_t>(((uint64_t{1} << (last_day - first_day + 1)) - 1) << first_day);
+        count += __builtin_popcount(weekdays_of(month, length) & span & ~days_off.of_month(days_off.context, month));
+        if (month == last)
+            return count;
+    }
 }
 
 bool adjust_to_business_day(const Date& day, Convention convention, DaysOff days_off, Date& result)
@@ -122,14 +189,14 @@ bool find_business_day(const BusinessRequest& request, DaysOff days_off, Date& d
     if (left == 0)
         return adjust_to_business_day(day, request.back ? Convention::preceding : Convention::following, days_off,
                                       day);
-    int32_t n = day_number(day);
+    Walker w = walker_at(day, days_off);
     while (left > 0) {
-        n += step;
-        if (!number_in_range(n))
+        step_day(w, step);
+        if (!number_in_range(w.number))
             return false;
-        if (is_business_day_number(n, days_off))
+        if (on_business_day(w))
             --left;
     }
-    day = date_of(n);
+    day = w.day;
     return true;
 }

@@ -2,14 +2,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "calendar/date_text.h"
 #include "calendar/days.h"
 
-// What answers whether a date is a day off (Saturdays and Sundays aside,
-// which never are business days).
+// What answers which days of a month are days off, as bits: bit d for day
+// d (Saturdays and Sundays aside, which never are business days).  A walk
+// asks once for each month it reaches.
 struct DaysOff {
-    bool (*is_day_off)(void* context, const Date& day);
+    uint32_t (*of_month)(void* context, YearMonth month);
     void* context;
 };
 

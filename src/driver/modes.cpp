@@ -103,13 +103,14 @@ int report_failure(ErrorStream& err, const char* reason)
 }
 
 // -b: the business day asked for, as YYYY-MM-DD, or the number of
-// business days from one date to another.  Each month the walk reaches is
-// decided from the table as read for the three months around it, as -q
-// decides it.
+// business days from one date to another.  The tables are read once, and
+// each month the walk reaches is worked out from what they give it, as -q
+// decides its days.
 int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    TableDaysOff days_off{b.tables, d, b.holidays};
-    const DaysOff answers{table_day_off, &days_off};
+    load_walk(b.tables, d, b.holidays, b.walk);
+    TableDaysOff days_off{b.walk, d};
+    const DaysOff answers{table_days_off, &days_off};
     if (s.business.range) {
         char line[16];
         const int n = std::snprintf(line, sizeof line, "%d\n", count_business_days(s.business.from, s.business.to, answers));

@@ -24,6 +24,7 @@ struct RunBuffers {
 
     RunTables tables;
     Holidays holidays;
+    WalkTable walk;  // what -b's walk reads of the tables
     ConvertingWriter converting;
 };
 

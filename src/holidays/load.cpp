@@ -284,54 +284,56 @@ void release_run_tables(RunTables& tables)
     }
 }
 
-TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, TableDiagnostics& d, Holidays& out)
+namespace {
+
+// Reads each table in turn into `out`, from the state every table starts in.
+void read_tables(const RunTables& tables, const TableInput& in, Holidays& out)
 {
-    begin_holidays(out);
-    const TableInput in{table_window(window), d};
     for (int i = 0; i < tables.lookup.count; ++i) {
         const TableFile& file = tables.files[i];
         begin_table(out);
-        report_encoding(d, file.text);
+        report_encoding(in.diagnostics, file.text);
         const long long next_line = read_table(in, file.text, out);
         if (file.cut)
-            report_table_note(d, next_line, "table too long; the rest is not read");
+            report_table_note(in.diagnostics, next_line, "table too long; the rest is not read");
     }
+}
+
+}  // namespace
+
+TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, TableDiagnostics& d, Holidays& out)
+{
+    begin_holidays(out);
+    read_tables(tables, TableInput{table_window(window), d}, out);
     settle_conventions(out.table);
     report_unshown_lines(d);
     return tables.status;
 }
 
-namespace {
-
-// The days of a month on which the table holds a day off, as bits, so that
-// each weekday of the walk is one test.
-uint32_t days_off_of(const HolidayTable& table, YearMonth month)
+TableStatus load_walk(const RunTables& tables, TableDiagnostics& d, Holidays& reading, WalkTable& walk)
 {
-    uint32_t days = 0;
-    for (int i = 0; i < table.count; ++i) {
-        const HolidayEntry& e = table.entries[i];
-        if (e.day_off && e.year == month.year && e.month == month.month && e.day >= 1 && e.day <= 31)
-            days |= uint32_t{1} << e.day;
-    }
-    return days;
+    begin_holidays(reading);
+    begin_walk(walk);
+    // Every month a walk may reach, and the one before the first.
+    const MonthWindow range{0, 12, last_year, 12};
+    reading.table.walk = &walk;
+    read_tables(tables, TableInput{table_window(range), d}, reading);
+    reading.table.walk = nullptr;
+    report_unshown_lines(d);
+    return tables.status;
 }
 
-}  // namespace
-
-bool table_day_off(void* context, const Date& day)
+uint32_t table_days_off(void* context, YearMonth month)
 {
     auto& t = *static_cast<TableDaysOff*>(context);
-    const YearMonth month = month_of(day);
-    if (!t.any_loaded || !(month == t.loaded)) {
-        TableDiagnostics quiet{t.diagnostics.err, 0, 0, true};
-        load_holidays(t.tables, three_months_around(month), t.any_loaded ? quiet : t.diagnostics, t.holidays);
-        t.loaded = month;
-        t.days_off = days_off_of(t.holidays.table, month);
-        t.any_loaded = true;
-        if (t.holidays.table.left_out > 0 && !t.told_left_out) {
-            report_left_out(t.diagnostics, t.holidays.table);
-            t.told_left_out = true;
-        }
+    if (t.last.month != 0 && month == t.last)
+        return t.last_days_off;
+    bool left_out = false;
+    t.last_days_off = walk_days_off(t.walk, month, left_out);
+    t.last = month;
+    if (left_out && !t.told_left_out) {
+        report_left_out(t.diagnostics, walk_month_capacity);
+        t.told_left_out = true;
     }
-    return day.day >= 1 && day.day <= 31 && (t.days_off >> day.day & 1) != 0;
+    return t.last_days_off;
 }

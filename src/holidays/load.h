@@ -74,19 +74,21 @@ void report_encoding(TableDiagnostics& d, const TableText& text);
 // lines not shown comes right after the diagnostics, once.
 TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, TableDiagnostics& d, Holidays& out);
 
-// Whether a date is a day off, as the run's tables say for the three months
-// around it, as -q reads them: one reading a month, reused for the days of
-// that month.  A table says the same wrong things in every window, so only
-// the first reading reports its diagnostics.
+// Reads the run's tables once for -b's walk: every day off they give, each
+// filed in `walk` under the months it may fall in (table.h), `reading`
+// holding what the tables set along the way.  Its diagnostics are those of
+// any reading of the tables.
+TableStatus load_walk(const RunTables& tables, TableDiagnostics& d, Holidays& reading, WalkTable& walk);
+
+// The days off of a month the walk reaches, as -q answers for its days.
+// That a month held more entries than the walk takes in is said once.
 struct TableDaysOff {
-    const RunTables& tables;
+    WalkTable& walk;
     TableDiagnostics& diagnostics;
-    Holidays& holidays;
-    YearMonth loaded{0, 0};
-    uint32_t days_off = 0;  // bit d set when day d of `loaded` is a day off
-    bool any_loaded = false;
-    bool told_left_out = false;  // that some month held more entries than the table keeps
+    YearMonth last{0, 0};  // the month asked last, and its days off
+    uint32_t last_days_off = 0;
+    bool told_left_out = false;
 };
 
 // For a DaysOff (calendar/business.h): `context` is a TableDaysOff.
-bool table_day_off(void* context, const Date& day);
+uint32_t table_days_off(void* context, YearMonth month);

@@ -6,6 +6,7 @@
 #include "holidays/entry.h"
 #include "holidays/japan.h"
 #include "holidays/plain_lines.h"
+#include "holidays/scan.h"
 #include "text/bytes.h"
 
 namespace {
@@ -33,45 +34,55 @@ const char* skip_blanks(const char* p)
     return p;
 }
 
-// The same within one piece: a text of blanks alone is looked at a piece at
-// a time, so that each piece costs its own bytes, not all that follow it.
-const char* skip_blanks_before(const char* p, const char* limit)
+// The length of the token that starts at `p`: it ends at a blank or at the
+// end of the line's text.  It is read a character at a time, so that the
+// second byte of a character is never taken for the first of a full-width
+// space.
+// A run of plain ASCII, which holds no such byte, is passed over at once
+// while it lies before `limit`.
+size_t token_length(const char* p, const char* limit)
 {
-    while (p < limit) {
-        const size_t n = blank_at(p);
-        if (n == 0)
-            break;
-        p += n;
+    size_t n = 0;
+    for (;;) {
+        if (p + n < limit && static_cast<signed char>(p[n]) >= '$')
+            n += plain_run(p + n, limit);
+        if (ends_text(p[n]) || blank_at(p + n) != 0)
+            return n;
+        n += is_sjis_lead(static_cast<unsigned char>(p[n])) && is_sjis_trail(static_cast<unsigned char>(p[n + 1])) ? 2 : 1;
     }
-    return p;
 }
 
-// Moves `p` past blanks and returns the length of the token that starts
-// there: it ends at a blank or at the end of the line's text.  It is read a
-// character at a time, so that the second byte of a character is never
-// taken for the first of a full-width space.
+// Moves `p` past blanks and returns the length of the token that starts there.
 size_t next_token(const char*& p)
 {
     p = skip_blanks(p);
-    size_t n = 0;
-    while (!ends_text(p[n]) && blank_at(p + n) == 0)
-        n += is_sjis_lead(static_cast<unsigned char>(p[n])) && is_sjis_trail(static_cast<unsigned char>(p[n + 1])) ? 2 : 1;
-    return n;
+    return token_length(p, p);
 }
 
-// Tokens of a line's text, found by scanning it byte by byte.
+// Tokens of a line's text, which ends at `end`, found by scanning it.  A
+// token's length is found only when it is asked for or the next token is,
+// so that a line refused at its first token costs no more however long it is.
 struct TextTokens {
-    const char* p;
+    const char* at;  // the token given last
+    const char* end;
     size_t last = 0;
+    bool measured = true;
 
     bool next(const char*& token)
     {
-        last = next_token(p);
-        token = p;
-        p += last;
-        return last != 0;
+        at = past_blanks(at + length(), end);
+        measured = false;
+        token = at;
+        return at < end;
     }
-    size_t length() const { return last; }
+    size_t length()
+    {
+        if (!measured) {
+            last = token_length(at, end);
+            measured = true;
+        }
+        return last;
+    }
 };
 
 // A directive line as its handler sees it: the line lower-cased and as
@@ -112,6 +123,11 @@ void era_directive(Reading& r, const DirectiveLine& d)
 // date order as the lines of the expanded table would be.
 void japan_directive(Reading& r, const DirectiveLine&)
 {
+    // The walk of -b works out only the years it reaches.
+    if (r.out.table.walk != nullptr) {
+        note_japan(*r.out.table.walk);
+        return;
+    }
     const TableWindow& window = r.in.window;
     HolidayEntry e{};
     e.colour = r.out.colours.holiday;
@@ -326,32 +342,33 @@ void directive(Reading& r, const char* text, size_t length, const char* at, long
     unknown_directive(r, d);
 }
 
-const char* holiday_entry_line(Reading& r, const char* first)
+const char* holiday_entry_line(Reading& r, const char* first, const char* end)
 {
-    TextTokens tokens{first};
+    TextTokens tokens{first, end};
     const char* t;
     tokens.next(t);
     return holiday_entry(r, tokens, t);
 }
 
-// One line's piece of `size` bytes, zero-terminated.  A NUL byte in its
-// text would end the text there and drop the rest of the line unseen, so
-// the line is a bad character, as one with a character Shift-JIS lacks is.
-void handle_piece(Reading& r, char* piece, size_t size, long long line)
+// One line's piece of `size` bytes, zero-terminated, the first of its bytes
+// that is no blank at `first_at`.  A NUL byte in its text would end the
+// text there and drop the rest of the line unseen, so the line is a bad
+// character, as one with a character Shift-JIS lacks is.
+void handle_piece(Reading& r, char* piece, size_t size, size_t first_at, long long line)
 {
-    size_t length = 0;
-    while (length < size && !ends_line_text(piece[length]))
-        ++length;
+    size_t length = static_cast<size_t>(text_end(piece + first_at) - piece);
+    bool nul = false;
+    for (; length < size && piece[length] == '\0'; length = static_cast<size_t>(text_end(piece + length + 1) - piece))
+        nul = true;
     piece[length] = '\0';  // the text of the line ends at its first "#" or newline
-    const bool nul = std::memchr(piece, '\0', length) != nullptr;
-    const char* first = skip_blanks(piece);
+    const char* first = piece + first_at;
     if (*first == '\0' && !nul)
         return;
     if (nul || (r.text.bad_marks && std::memchr(piece, bad_character_mark, length) != nullptr))
         report_table_error(r.in.diagnostics, line, "bad character");
     else if (*first == '@')
         directive(r, piece, length, first, line);
-    else if (const char* message = holiday_entry_line(r, first))
+    else if (const char* message = holiday_entry_line(r, first, piece + length))
         report_table_error(r.in.diagnostics, line, message);
 }
 
@@ -371,9 +388,7 @@ long long line_number_at(const TableText& text, size_t offset)
 
 void begin_holidays(Holidays& out)
 {
-    out.table.count = 0;
-    out.table.left_out = 0;
-    out.table.conventions = 0;
+    clear_table(out.table);
     out.colours = default_colours;
     out.eras = builtin_eras();
     out.place = tokyo;
@@ -391,10 +406,17 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
     while (p < end) {
         const size_t available = static_cast<size_t>(end - p);
         const size_t most = available < piece_max ? available : piece_max;
-        const char* first = skip_blanks_before(p, p + most);
-        // A comment or an empty line, when it is one piece, or a piece of
-        // blanks alone; a NUL byte within the text is no end of it.
-        const bool no_text = first >= p + most || ends_line_text(*first);
+        // Blanks are looked past within a piece alone, so that a long line of
+        // them is read a piece at a time like any other.
+        const char* first = past_blanks(p, p + most);
+        if (first == p + most) {  // a piece of blanks alone, which handle_piece would pass over
+            ++line;
+            p += most;
+            continue;
+        }
+        // A comment or an empty line, when it is one piece; a NUL byte within
+        // the text is no end of it.
+        const bool no_text = ends_line_text(*first);
         // A mark of a bad character is looked for by the general road only,
         // which takes directives too.
         if (!text.bad_marks && !no_text && *first != '@') {
@@ -413,10 +435,10 @@ long long read_table(const TableInput& in, const TableText& text, Holidays& out)
         }
         // The piece is read from a copy, which the reader cuts up as it
         // goes: the text itself serves the next reading too.
-        char piece[piece_max + 1];
+        char piece[piece_max + 16];
         std::memcpy(piece, p, length);
-        piece[length] = '\0';
-        handle_piece(r, piece, length, ++line);
+        std::memset(piece + length, 0, 16);  // the end of its text is looked for 16 bytes at a time
+        handle_piece(r, piece, length, static_cast<size_t>(first - p), ++line);
         p += length;
     }
     return line + 1;

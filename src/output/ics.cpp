@@ -58,16 +58,49 @@ bool is_shown(const HolidayEntry& e, const View& view)
     return months >= 0 && months < view.months;
 }
 
-// The number of this entry among those of its date and name, from 1.
-int ordinal(const HolidayTable& table, int index)
+// The entries of each date and name counted as they come, to number them:
+// a key's slot is found by its hash, and the key's first entry stands for
+// it there and keeps its count, so that each entry costs a lookup however
+// many there are.
+struct KeyCounts {
+    static constexpr unsigned slots = 2048;  // a power of two, twice the table's capacity
+    int16_t first[slots];  // 1 + the index of the key's first entry, 0 for an empty slot
+    int16_t count[HolidayTable::capacity];  // of the key whose first entry is at the index
+};
+
+uint32_t key_hash(const HolidayEntry& e)
+{
+    // FNV-1a over the date and the name's bytes.
+    uint32_t h = 2166136261u;
+    const uint32_t date = static_cast<uint32_t>(e.year) << 16 ^ static_cast<uint32_t>(e.month) << 8 ^
+                          static_cast<uint32_t>(e.day);
+    for (int shift = 0; shift < 32; shift += 8)
+        h = (h ^ (date >> shift & 0xff)) * 16777619u;
+    for (const char* p = e.name; *p != '\0'; ++p)
+        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+bool same_key(const HolidayEntry& a, const HolidayEntry& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day && std::strcmp(a.name, b.name) == 0;
+}
+
+// The number of the entry at `index` among those of its date and name, from
+// 1, the entries before it having been counted.
+int count_entry(KeyCounts& counts, const HolidayTable& table, int index)
 {
     const HolidayEntry& e = table.entries[index];
-    int n = 1;
-    for (int i = 0; i < index; ++i) {
-        const HolidayEntry& o = table.entries[i];
-        n += o.year == e.year && o.month == e.month && o.day == e.day && std::strcmp(o.name, e.name) == 0;
+    for (unsigned slot = key_hash(e) & (KeyCounts::slots - 1);; slot = (slot + 1) & (KeyCounts::slots - 1)) {
+        const int first = counts.first[slot] - 1;
+        if (first < 0) {
+            counts.first[slot] = static_cast<int16_t>(index + 1);
+            counts.count[index] = 1;
+            return 1;
+        }
+        if (same_key(table.entries[first], e))
+            return ++counts.count[first];
     }
-    return n;
 }
 
 void add_date(ContentLine& l, int year, int month, int day)
@@ -79,10 +112,9 @@ void add_date(ContentLine& l, int year, int month, int day)
 // The UID stands for the date and the name, so that importing twice
 // updates: the date, the name's Shift-JIS bytes in hexadecimal, and the
 // entry's number among those of that date and name.
-void put_uid(OutBuf& out, const HolidayTable& table, int index)
+void put_uid(OutBuf& out, const HolidayEntry& e, int n)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    const HolidayEntry& e = table.entries[index];
     ContentLine l;
     add(l, "UID:");
     add_date(l, e.year, e.month, e.day);
@@ -92,22 +124,20 @@ void put_uid(OutBuf& out, const HolidayTable& table, int index)
         l.data[l.length++] = hex[static_cast<unsigned char>(*p) & 15];
     }
     l.data[l.length++] = '-';
-    const int n = ordinal(table, index);
     const int width = n < 10 ? 1 : n < 100 ? 2 : 3;
     l.length = static_cast<size_t>(put_padded(l.data + l.length, n, width) - l.data);
     add(l, "@rovi");
     put_folded_line(out, l.data, l.length);
 }
 
-void put_event(OutBuf& out, const HolidayTable& table, int index, const char* stamp)
+void put_event(OutBuf& out, const HolidayEntry& e, int ordinal, const char* stamp)
 {
-    const HolidayEntry& e = table.entries[index];
     char name[utf8_name_capacity];
     const char* from = e.name;
     size_t left = std::strlen(e.name);
     const size_t name_length = sjis_to_utf8(from, left, name, sizeof name);
     put_content(out, "BEGIN:VEVENT");
-    put_uid(out, table, index);
+    put_uid(out, e, ordinal);
     put_content(out, stamp);
     ContentLine start, end, summary;
     add(start, "DTSTART;VALUE=DATE:");
@@ -165,9 +195,14 @@ void print_ics(OutBuf& out, const Holidays& holidays, const View& view, const Da
     put_content(out, "CALSCALE:GREGORIAN");
     char stamp[32] = "DTSTAMP:";
     std::memcpy(put_date(stamp + 8, stamp_date(today), '\0'), "T000000Z", 9);
+    // Entries of one date are all shown or none, so those shown are all the
+    // ones an entry is numbered among.
+    KeyCounts counts;
+    for (int16_t& slot : counts.first)
+        slot = 0;
     for (int i = 0; i < holidays.table.count; ++i) {
         if (is_shown(holidays.table.entries[i], view))
-            put_event(out, holidays.table, i, stamp);
+            put_event(out, holidays.table.entries[i], count_entry(counts, holidays.table, i), stamp);
     }
     put_content(out, "END:VCALENDAR");
 }

@@ -9,6 +9,9 @@
 // file kept in Shift-JIS (or plain ASCII) must read as the same bytes from
 // memory do, and one kept in UTF-8 as its Shift-JIS conversion does.
 //
+// For the three-month window, -b's walk reads the input once too, and must
+// find in the middle month the days off that reading finds.
+//
 // The first byte picks the year (1901-2099) and the second the month, so the
 // fuzzer reaches every window, the turn of the year and the range's ends;
 // both bytes are also part of the table, like any others.
@@ -178,6 +181,41 @@ void check_file_reading(const MonthWindow& window, const uint8_t* data, size_t s
     require_same_reading(expected, from_file, utf8 ? "reading the UTF-8 file" : "reading the file");
 }
 
+// -b's walk, reading the text once for every month, finds in the month
+// picked the days off that -q finds reading it for the three months around
+// that month (`around`, read so), unless either left holidays out.
+void check_walk(const Read& around, YearMonth month, const uint8_t* data, size_t size)
+{
+    static std::vector<char> text, converted;
+    text.assign(size + text_padding, '\0');
+    converted.assign(size + text_padding, '\0');
+    std::memcpy(text.data(), data, size);
+    static RunTables tables;
+    tables.lookup.count = 1;
+    tables.files[0] = TableFile{table_text_of(text.data(), size, false, converted.data()), false, {}, {}};
+    static Holidays reading;
+    static WalkTable walk;
+    std::string err;
+    ErrorStream stream;
+    stream.writer = string_writer(err);
+    TableDiagnostics diagnostics{stream};
+    load_walk(tables, diagnostics, reading, walk);
+    err_flush(stream);
+    // Which it follows with the count of the bad lines not shown.
+    require(err.compare(0, around.err.size(), around.err) == 0, "the walk's reading says other things of the table than a view's");
+    bool left_out = false;
+    const uint32_t walked = walk_days_off(walk, month, left_out);
+    if (left_out || around.table.left_out > 0)
+        return;
+    uint32_t asked = 0;
+    for (int i = 0; i < around.table.count; ++i) {
+        const HolidayEntry& e = around.table.entries[i];
+        if (e.day_off && e.year == month.year && e.month == month.month && is_real_date(e.year, e.month, e.day))
+            asked |= uint32_t{1} << e.day;
+    }
+    require(walked == asked, "the walk finds other days off in a month than -q");
+}
+
 struct Shown {
     int first_year;
     int first_month;
@@ -223,12 +261,14 @@ std::string print(const Read& r, const Shown& shown, const Display& d, int (&lis
 }
 
 void check_window(const MonthWindow& window, const Shown& shown, Display d, bool no_list, const uint8_t* data,
-                  size_t size)
+                  size_t size, const YearMonth* walked)
 {
     Read whole;
     read_into(whole, window, data, size, false);
     check_table(whole.table);
     check_table_diagnostics(whole.err);
+    if (walked != nullptr)
+        check_walk(whole, *walked, data, size);
 
     Read again;
     read_into(again, window, data, size, true);
@@ -277,10 +317,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int last = year * 12 + month;
     const MonthWindow around{static_cast<int16_t>(first / 12), static_cast<int16_t>(first % 12 + 1),
                              static_cast<int16_t>(last / 12), static_cast<int16_t>(last % 12 + 1)};
-    check_window(around, Shown{first / 12, first % 12 + 1, 3}, d, no_list, data, size);
+    const YearMonth picked{year, month};
+    check_window(around, Shown{first / 12, first % 12 + 1, 3}, d, no_list, data, size, &picked);
 
     const MonthWindow whole_year{static_cast<int16_t>(year), 1, static_cast<int16_t>(year), 12};
-    check_window(whole_year, Shown{year, 1, 12}, d, no_list, data, size);
+    check_window(whole_year, Shown{year, 1, 12}, d, no_list, data, size, nullptr);
     check_file_reading(whole_year, data, size);
     return 0;
 }

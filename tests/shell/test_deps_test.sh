@@ -22,12 +22,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # (none for a library or data, which dpkg is asked about).
 declare -A command_of=(
     [libgtest-dev]= [faketime]=faketime [mandoc]=mandoc [man-db]=man
-    [dpkg-dev]=dpkg-shlibdeps [lintian]=lintian [strace]=strace [python3]=python3
+    [dpkg-dev]=dpkg-shlibdeps [lintian]=lintian [strace]=strace [valgrind]=valgrind [python3]=python3
     [libswe-dev]= [swe-basic-data]= [libnova-dev]= [python3-icalendar]= [khal]=khal
     [quantlib-python]= [zsh]=zsh [bash-completion]= [jq]=jq [ncal]=ncal [locales]=
     [clang-14]=clang++-14 [libclang-rt-14-dev]=
 )
-test_set="libgtest-dev faketime mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace python3 python3-icalendar khal quantlib-python zsh bash-completion jq ncal locales"
+test_set="libgtest-dev faketime mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace valgrind python3 python3-icalendar khal quantlib-python zsh bash-completion jq ncal locales"
 fuzz_set="clang-14 libclang-rt-14-dev"
 # The locales the test set needs, and how localedef is asked to make each.
 locale_set="ja_JP.UTF-8"
@@ -100,19 +100,19 @@ all_test=$test_set
 # expected status | packages and locales expected to be missing ("-" when the
 # script must reject its arguments before looking).
 cases=(
-    "root, some missing|0|0|mandoc man-db libswe-dev libclang-rt-14-dev khal zsh|ja_JP.utf8|makes|test|0|libgtest-dev faketime dpkg-dev lintian swe-basic-data libnova-dev strace python3 python3-icalendar quantlib-python bash-completion jq ncal locales"
-    "root, a library missing|0|0|faketime mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace python3 khal zsh bash-completion jq ncal locales|ja_JP.utf8|makes|test|0|libgtest-dev python3-icalendar quantlib-python"
+    "root, some missing|0|0|mandoc man-db libswe-dev libclang-rt-14-dev khal zsh|ja_JP.utf8|makes|test|0|libgtest-dev faketime dpkg-dev lintian swe-basic-data libnova-dev strace valgrind python3 python3-icalendar quantlib-python bash-completion jq ncal locales"
+    "root, a library missing|0|0|faketime mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace valgrind python3 khal zsh bash-completion jq ncal locales|ja_JP.utf8|makes|test|0|libgtest-dev python3-icalendar quantlib-python"
     "root, nothing missing|0|0|$all_test|ja_JP.utf8|makes|test|0|"
     "root, the locale listed as its name is written|0|0|$all_test|ja_JP.UTF-8|makes|test|0|"
     "root, fuzz set only|0|0|libclang-rt-14-dev|-|makes|fuzz|0|clang-14"
     "root, both sets, all missing|0|0||-|makes|test fuzz|0|$all_test clang-14 libclang-rt-14-dev ja_JP.UTF-8"
-    "root, a set named twice|0|0|faketime mandoc man-db dpkg-dev libswe-dev swe-basic-data libnova-dev strace python3 python3-icalendar khal quantlib-python zsh bash-completion jq ncal locales|ja_JP.utf8|makes|test test|0|libgtest-dev lintian"
-    "root, apt-get fails|0|100|faketime|-|makes|test|100|libgtest-dev mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace python3 python3-icalendar khal quantlib-python zsh bash-completion jq ncal locales ja_JP.UTF-8"
+    "root, a set named twice|0|0|faketime mandoc man-db dpkg-dev libswe-dev swe-basic-data libnova-dev strace valgrind python3 python3-icalendar khal quantlib-python zsh bash-completion jq ncal locales|ja_JP.utf8|makes|test test|0|libgtest-dev lintian"
+    "root, apt-get fails|0|100|faketime|-|makes|test|100|libgtest-dev mandoc man-db dpkg-dev lintian libswe-dev swe-basic-data libnova-dev strace valgrind python3 python3-icalendar khal quantlib-python zsh bash-completion jq ncal locales ja_JP.UTF-8"
     "root, only the locale missing|0|0|$all_test|-|makes|test|0|ja_JP.UTF-8"
     "root, another Japanese locale only|0|0|$all_test|ja_JP.eucjp ja_JP.sjis|makes|test|0|ja_JP.UTF-8"
     "root, localedef warns but makes it|0|0|$all_test|-|warns|test|0|ja_JP.UTF-8"
     "root, localedef makes nothing|0|0|$all_test|-|fails|test|1|ja_JP.UTF-8"
-    "not root, some missing|1000|0|faketime lintian libnova-dev clang-14 strace python3-icalendar jq|-|makes|test|1|libgtest-dev mandoc man-db dpkg-dev libswe-dev swe-basic-data python3 khal quantlib-python zsh bash-completion ncal locales ja_JP.UTF-8"
+    "not root, some missing|1000|0|faketime lintian libnova-dev clang-14 strace python3-icalendar jq|-|makes|test|1|libgtest-dev mandoc man-db dpkg-dev libswe-dev swe-basic-data valgrind python3 khal quantlib-python zsh bash-completion ncal locales ja_JP.UTF-8"
     "not root, only the locale missing|1000|0|$all_test|-|makes|test|1|ja_JP.UTF-8"
     "not root, nothing missing|1000|0|clang-14 libclang-rt-14-dev|-|makes|fuzz|0|"
     "unknown set|0|0||-|makes|tests|2|-"
