@@ -339,3 +339,18 @@ TEST(TableFile, AFileThatChangedSinceItWasOpenedIsReadAsItIsNow)
         EXPECT_EQ(err, c.err);
     }
 }
+
+// A table whose first lines beyond ASCII are Shift-JIS is a Shift-JIS
+// table, however many UTF-8 lines come later: it draws no word, and is
+// read as Shift-JIS as every table that is not wholly UTF-8 is.
+TEST(TableFile, ATableThatBeginsInShiftJisIsOne)
+{
+    std::string table;
+    for (int i = 1; i <= 16; ++i)
+        table += sjis("1 " + std::to_string(i) + " 2026 祝日\n");
+    for (int i = 1; i <= 20; ++i)
+        table += "2 " + std::to_string(i) + " 2026 祝日\n";
+    const RunResult r = World().on(2026, 1, 1).table_bytes(table).run({"-q2026-01-05"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "2026-01-05 " + sjis("祝日") + "\n");
+}

@@ -127,20 +127,27 @@ namespace {
 // A table read as Shift-JIS whose lines beyond ASCII are most of them
 // UTF-8, but at least one not (a Shift-JIS line added to a UTF-8 table, a
 // character cut short) would turn every name to mojibake in silence: the
-// line number of the first that is not, else 0.
+// line number of the first that is not, else 0.  A table whose first
+// `sure_lines` such lines are none of them UTF-8 is taken for Shift-JIS
+// at once, as every Shift-JIS table of names is, so that such a table,
+// the usual one, costs a few of its lines here and not all of them.
 long long first_line_not_utf8(const TableText& text, bool cut)
 {
+    constexpr size_t sure_lines = 16;
     size_t valid = 0, invalid = 0, first_invalid = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data);
     for (size_t at = 0; at < text.size;) {
         const void* newline = std::memchr(text.data + at, '\n', text.size - at);
         const size_t end = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - text.data) : text.size;
-        if (ascii_run(bytes + at, end - at) < end - at) {
-            if (is_utf8(text.data + at, end - at, cut && end == text.size)) {
+        const size_t other = at + ascii_run(bytes + at, end - at);
+        if (other < end) {
+            if (is_utf8(text.data + other, end - other, cut && end == text.size)) {
                 ++valid;
             } else if (invalid++ == 0) {
                 first_invalid = at;
             }
+            if (valid == 0 && invalid == sure_lines)
+                return 0;
         }
         at = end + 1;
     }
