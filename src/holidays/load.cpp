@@ -136,20 +136,22 @@ long long first_line_not_utf8(const TableText& text, bool cut)
     constexpr size_t sure_lines = 16;
     size_t valid = 0, invalid = 0, first_invalid = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data);
-    for (size_t at = 0; at < text.size;) {
+    // Lines of ASCII alone say nothing either way: they are stepped over
+    // in bulk, and only a line with another byte is looked for its ends.
+    for (size_t at = 0; (at += ascii_run(bytes + at, text.size - at)) < text.size;) {
+        size_t start = at;
+        while (start > 0 && bytes[start - 1] != '\n')
+            --start;
         const void* newline = std::memchr(text.data + at, '\n', text.size - at);
         const size_t end = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - text.data) : text.size;
-        const size_t other = at + ascii_run(bytes + at, end - at);
-        if (other < end) {
-            if (is_utf8(text.data + other, end - other, cut && end == text.size)) {
-                ++valid;
-            } else if (invalid++ == 0) {
-                first_invalid = at;
-            }
-            if (valid == 0 && invalid == sure_lines)
-                return 0;
+        if (is_utf8(text.data + at, end - at, cut && end == text.size)) {
+            ++valid;
+        } else if (invalid++ == 0) {
+            first_invalid = start;
         }
-        at = end + 1;
+        if (valid == 0 && invalid == sure_lines)
+            return 0;
+        at = end;
     }
     return invalid > 0 && valid > invalid ? line_number_at(text, first_invalid) : 0;
 }
