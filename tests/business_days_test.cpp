@@ -1,5 +1,6 @@
 // -b: business days, the weekdays that are no day off, counted from a date.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,22 @@ TEST(BusinessDays, CountedFromADate)
     const RunResult late = run_with_table({"-b+1"}, "@japan\n", on(2100, 1, 1));
     EXPECT_EQ(late.status, 2);
     EXPECT_EQ(late.err, bad_request);
+}
+
+// A count given apart is read only as far as it goes: an empty one, the
+// last byte of its allocation, is refused without a look past its end
+// (which the sanitizer build would report).
+TEST(BusinessDays, AnEmptyCountApartIsRefused)
+{
+    const std::unique_ptr<char[]> empty(new char[1]{});
+    BusinessRequest request;
+    for (const char* date : {"2026-05-01", ""}) {
+        SCOPED_TRACE(date);
+        EXPECT_EQ(read_business_request(date, empty.get(), on(2026, 5, 2), request).taken, Taken::refused);
+    }
+    const RunResult r = run_with_table({"-b2026-05-01", ""}, "@japan\n", on(2026, 5, 2));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, bad_request);
 }
 
 // A business day is exactly a weekday on which -q answers 1, around the

@@ -100,9 +100,10 @@ bool nearest_business_day(const Date& day, int step, DaysOff days_off, Date& res
 // "+N" or "-N", N of one to three digits; "-0" asks for the day before.
 bool read_count(const char* text, int& count, bool& back)
 {
+    if (*text != '+' && *text != '-')
+        return false;
     const size_t length = std::strlen(text + 1);
-    if ((*text != '+' && *text != '-') || length < 1 || length > 3 ||
-        !fixed_digits(text + 1, static_cast<int>(length), count))
+    if (length < 1 || length > 3 || !fixed_digits(text + 1, static_cast<int>(length), count))
         return false;
     back = *text == '-';
     if (back)

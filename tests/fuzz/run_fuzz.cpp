@@ -242,6 +242,27 @@ size_t count_lines(const std::string& text)
     return n;
 }
 
+// The columns a terminal gives a line: a byte each in Shift-JIS (a
+// double-byte character is two wide); in UTF-8 a character of three or four
+// bytes takes two, as CJK does, but the half-width katakana (EF BD A1 to
+// EF BE 9F) one.
+size_t columns_in(const std::string& line, bool utf8)
+{
+    if (!utf8)
+        return line.size();
+    size_t columns = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if ((c & 0xc0) == 0x80)
+            continue;
+        const bool half_width = c == 0xef && i + 2 < line.size() &&
+                                ((line[i + 1] == '\xbd' && static_cast<unsigned char>(line[i + 2]) >= 0xa1) ||
+                                 line[i + 1] == '\xbe');
+        columns += c >= 0xe0 && !half_width ? 2 : 1;
+    }
+    return columns;
+}
+
 // Standard error without the warning about an unknown ROVI_CHARSET, which
 // must be one line of at most 80 columns.
 std::string without_charset_warning(const std::string& err)
@@ -287,7 +308,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string bad_request = "rovi: -b takes a date YYYY-MM-DD and a count from -366 to +366\n";
     static const std::string past_range = "rovi: -b goes past 1901-01-01 to 2099-12-31\n";
     require(o.status >= 0 && o.status <= 2, "the exit status is neither 0, 1 nor 2");
-    check_terminal_safe(o.err);
+    // A refused argument is shown as typed when it is text of the output's
+    // character set, so standard error is in that set too.
+    check_terminal_safe(o.err, utf8_out);
     const std::string err = without_charset_warning(o.err);
     const bool ics = o.out.rfind("BEGIN:VCALENDAR\r\n", 0) == 0;
     const bool json = o.out.rfind("{\"date\":\"", 0) == 0;
@@ -303,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Beside -q, -b or -e the usage is status 2, since 1 means "no".
         const int status = asks_about_days(static_cast<int>(argv.size()), argv.data()) ? 2 : 1;
         require(o.status == status && o.out.empty() && count_lines(err) == 6 && err.rfind("rovi: ", 0) == 0 &&
-                    first_end <= 80,
+                    columns_in(err.substr(0, first_end), utf8_out) <= 80,
                 "the usage text without its status, its refusal or with anything else");
     } else if (o.status == 2) {
         // A -b walk past the range may follow the table's diagnostics; a
