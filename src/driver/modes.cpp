@@ -106,9 +106,10 @@ int report_failure(ErrorStream& err, const char* reason)
 // business days from one date to another.  The tables are read once, and
 // each month the walk reaches is worked out from what they give it, as -q
 // decides its days.
-int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+int walk_to_business_day(const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    load_walk(b.tables, d, b.holidays, b.walk);
+    if (load_walk(b.tables, d, b.holidays, b.walk) == TableStatus::no_memory)
+        return report_failure(b.err, "out of memory");
     TableDaysOff days_off{b.walk, d};
     const DaysOff answers{table_days_off, &days_off};
     if (s.business.range) {
@@ -122,6 +123,14 @@ int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
         return report_failure(b.err, "-b goes past 1901-01-01 to 2099-12-31");
     print_date_line(b.out, day);
     return answer_status(b.tables.status, true);
+}
+
+// The walk's memory is given back whatever its answer.
+int answer_business(const Settings& s, RunBuffers& b, TableDiagnostics& d)
+{
+    const int status = walk_to_business_day(s, b, d);
+    end_walk(b.walk);
+    return status;
 }
 
 // -e: the holidays of the months the calendar would show, as iCalendar,

@@ -4,6 +4,7 @@
 #include "calendar/business.h"
 #include "calendar/days.h"
 #include "holidays/japan.h"
+#include "holidays/mapped.h"
 #include "holidays/table.h"
 
 namespace {
@@ -182,6 +183,25 @@ int32_t* full_table_count(FullTableCounts& full, const TableWindow& window, cons
     return &full.plus_one[slot];
 }
 
+// Room for more of the walk's entries: the pool mapped anew at twice its
+// size, up to its capacity, which every list full fills exactly.
+bool grow_pool(WalkTable& walk)
+{
+    constexpr uint32_t first_size = 4096 / sizeof(WalkEntry);
+    const uint32_t size = walk.pool_size == 0 ? first_size
+                          : walk.pool_size < WalkTable::pool_capacity / 2 ? 2 * walk.pool_size
+                                                                          : WalkTable::pool_capacity;
+    auto* pool = static_cast<WalkEntry*>(map_memory(size * sizeof(WalkEntry)));
+    if (pool == nullptr)
+        return false;
+    if (walk.pooled > 0)
+        std::memcpy(static_cast<void*>(pool), walk.pool, walk.pooled * sizeof(WalkEntry));
+    unmap_memory(walk.pool, walk.pool_size * sizeof(WalkEntry));
+    walk.pool = pool;
+    walk.pool_size = size;
+    return true;
+}
+
 // -b's walk: an entry filed under the months it may fall in.  A marked day
 // makes no day a day off, and a date beyond every month is never one.
 void file(WalkTable& walk, WalkFill& fill, const WalkEntry& entry)
@@ -190,6 +210,10 @@ void file(WalkTable& walk, WalkFill& fill, const WalkEntry& entry)
         fill = WalkFill{walk.reading, 0, false, 0, 0};
     if (fill.count == walk_month_capacity) {
         fill.over = true;
+        return;
+    }
+    if (walk.pooled == walk.pool_size && !grow_pool(walk)) {
+        walk.short_of_memory = true;
         return;
     }
     walk.pool[walk.pooled] = entry;
@@ -367,8 +391,17 @@ void begin_walk(WalkTable& walk)
 {
     ++walk.reading;
     walk.pooled = 0;
+    walk.short_of_memory = false;
     walk.next_order = 0;
     walk.japan = 0;
+}
+
+void end_walk(WalkTable& walk)
+{
+    unmap_memory(walk.pool, walk.pool_size * sizeof(WalkEntry));
+    walk.pool = nullptr;
+    walk.pool_size = 0;
+    walk.pooled = 0;
 }
 
 void note_japan(WalkTable& walk) { walk.japan = ++walk.next_order; }

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include "holidays/mapped.h"
 #include "text/bytes.h"
 #include "text/cp932.h"
 #include "text/utf8.h"
@@ -53,13 +53,10 @@ constexpr size_t capped(long long size)
     return static_cast<unsigned long long>(size) < table_byte_limit ? static_cast<size_t>(size) : table_byte_limit;
 }
 
-// Memory of a table's own, mapped for it and given back whole: the
-// allocator would do no better for sizes like these, and costs more to
-// start and to bind.
 bool map_bytes(TableBytes& memory, size_t size)
 {
-    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
+    void* p = map_memory(size);
+    if (p == nullptr)
         return false;
     memory = TableBytes{static_cast<char*>(p), size};
     return true;
@@ -67,8 +64,7 @@ bool map_bytes(TableBytes& memory, size_t size)
 
 void unmap_bytes(TableBytes& memory)
 {
-    if (memory.data != nullptr)
-        ::munmap(memory.data, memory.size);
+    unmap_memory(memory.data, memory.size);
     memory = TableBytes{};
 }
 
@@ -329,7 +325,7 @@ TableStatus load_walk(const RunTables& tables, TableDiagnostics& d, Holidays& re
     read_tables(tables, TableInput{table_window(range), d}, reading);
     reading.table.walk = nullptr;
     report_unshown_lines(d);
-    return tables.status;
+    return walk.short_of_memory ? TableStatus::no_memory : tables.status;
 }
 
 uint32_t table_days_off(void* context, YearMonth month)

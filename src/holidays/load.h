@@ -77,7 +77,8 @@ TableStatus load_holidays(const RunTables& tables, const MonthWindow& window, Ta
 // Reads the run's tables once for -b's walk: every day off they give, each
 // filed in `walk` under the months it may fall in (table.h), `reading`
 // holding what the tables set along the way.  Its diagnostics are those of
-// any reading of the tables.
+// any reading of the tables; `no_memory` when the entries found no room.
+// end_walk gives their memory back.
 TableStatus load_walk(const RunTables& tables, TableDiagnostics& d, Holidays& reading, WalkTable& walk);
 
 // The days off of a month the walk reaches, as -q answers for its days.

@@ -183,11 +183,15 @@ struct WalkTable {
     static constexpr int months = 12 * last_year + 1;
     WalkFill dated_fill[months];
     WalkFill every_year_fill[12];
-    // The entries of every list, where they are filed: only as many as the
-    // tables give are touched.
-    static constexpr int pool_capacity = (months + 12) * walk_month_capacity;
-    WalkEntry pool[pool_capacity];
+    // The entries of every list, where they are filed, in memory mapped as
+    // the tables fill it (`pool_size` entries of it), up to what every list
+    // full would hold; given back by end_walk.  `short_of_memory` when an
+    // entry found no room.
+    static constexpr uint32_t pool_capacity = (months + 12) * walk_month_capacity;
+    WalkEntry* pool = nullptr;
+    uint32_t pool_size = 0;
     uint32_t pooled = 0;
+    bool short_of_memory = false;
     // The reading in which every month's list of every year, or of a year,
     // had left an entry out: an entry of every month adds nothing to them.
     uint32_t every_year_over = 0;
@@ -206,6 +210,9 @@ constexpr int walk_month_index(int year, int month) { return year * 12 + month -
 
 // Empties the walk's entries for a reading of the run's tables.
 void begin_walk(WalkTable& walk);
+
+// Gives back the memory of the walk's entries, once its answer is given.
+void end_walk(WalkTable& walk);
 
 // @japan, read at this point of the tables: Japan's days stand in the order
 // among the entries that the line has.

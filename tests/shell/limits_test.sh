@@ -93,6 +93,32 @@ for path, first in zip(sys.argv[1:], (b"12 24 * eve n\n", "12 24 * 聖夜 n\n".e
             [ "$(cat err)" = "rovi: out of memory" ] || fail "$dir in $kib KiB, '$args': standard error '$(head -c 200 err)'"
         done
     done
+    # -b's walk keeps the entries of each month it may reach in memory
+    # mapped as a table fills it: 100 entries in each of 2,400 months, the
+    # most it keeps, take 2.8 MiB, and less than as much again while it
+    # last grows.  Each is a day off of kind n, so that the answer is the
+    # weekdays after the 28th.  Beyond the least in which the walk runs with the system table
+    # (found to 64 KiB), such a table runs in its bytes and that, and says
+    # it is out of memory in its bytes and 256 KiB.
+    mkdir -p full-walk
+    python3 -c '
+import sys
+lines = ("%d %d %d x n\n" % (m, i % 28 + 1, y) for y in range(1901, 2100) for m in range(1, 13) for i in range(100))
+open(sys.argv[1], "w").write("".join(lines))
+' full-walk/rovitab
+    span=-b1901-01-01..2099-12-31
+    low=0 high=10000
+    while [ $((high - low)) -gt 64 ]; do
+        mid=$(((low + high) / 2))
+        if limited "$mid" env ROVI="$data" "$rovi" "$span" >/dev/null 2>&1; then high=$mid; else low=$mid; fi
+    done
+    walk_kib=$(((241300 * 12 * 2 + 1023) / 1024))
+    full_kib=$((($(stat -c %s full-walk/rovitab) + 64 + 1023) / 1024))
+    same_under_limit "a table that fills every month of the walk" $((high + full_kib + walk_kib + 256)) env ROVI="$work/full-walk" "$rovi" "$span"
+    [ "$(cat out)" = 4158 ] || fail "a table that fills every month of the walk: standard output '$(head -c 200 out)'"
+    check "a table that fills every month of the walk, in $((high + full_kib + 256)) KiB" 2 limited $((high + full_kib + 256)) env ROVI="$work/full-walk" "$rovi" "$span"
+    [ -s out ] && fail "the walk without memory: standard output '$(head -c 200 out)'"
+    [ "$(cat err)" = "rovi: out of memory" ] || fail "the walk without memory: standard error '$(head -c 200 err)'"
     # Under a limit too small for rovi to be loaded at all, the loader says
     # so, or the kernel, having let go of the old program, cannot finish
     # execve(2) and ends the process: a signal, but none that rovi raised.
