@@ -89,11 +89,11 @@ Names readme_options(const std::string& readme)
     return found;
 }
 
-// What the zsh completion's specifications offer: "-x", "--word".
+// What the zsh completion's _arguments lines offer: "-x", "--word".
 Names zsh_options(const std::string& script)
 {
-    static const std::regex spec("'(?:\\([^)]*\\))?(--?[a-z0-9]+)=?-?\\[");
-    return all_matches(script, spec);
+    static const std::regex described("'(?:\\([^)]*\\))?(--?[a-z0-9]+)=?-?\\[");
+    return all_matches(script, described);
 }
 
 // The options the bash completion offers after a "-".
