@@ -318,4 +318,18 @@ TEST(DateForms, ARefusedDateIsShownAsTyped)
     EXPECT_LE(std::string("rovi: not a year or month: ").size() + 4 + 2 * kanji + 3, 80u);
     EXPECT_GT(std::string("rovi: not a year or month: ").size() + 4 + 2 * kanji + 3, 77u);
     EXPECT_EQ((shown.size() - 3 - 4) % 3, 0u);
+    // A value longer than any line (200 kana, 400 bytes in Shift-JIS and
+    // 600 in UTF-8) is still text of its set, however its bytes fall.
+    for (const std::string lead : {"", "x", "xx"}) {
+        std::string kana = lead;
+        for (int i = 0; i < 200; ++i)
+            kana += "あ";
+        for (World* w : {&utf8, &shift_jis}) {
+            const std::string typed = w == &utf8 ? kana : sjis(kana);
+            const std::string refusal = w->run({"-q", "2026-05-06", typed}).err;
+            SCOPED_TRACE(lead + (w == &utf8 ? " in UTF-8" : " in Shift-JIS"));
+            EXPECT_EQ(refusal.rfind("rovi: not an argument -q takes: " + typed.substr(0, lead.size() + 6), 0), 0u)
+                << refusal.substr(0, 80);
+        }
+    }
 }

@@ -35,17 +35,24 @@ int fail(ErrorStream& err, const char* reason)
 // text of the output's character set (a date in kanji), cut to fit the line.
 void put_refusal(ErrorStream& err, const Refusal& why, const Environment& env)
 {
-    char value[4 * line_width + 1];
-    const size_t length = why.length < sizeof value - 1 ? why.length : sizeof value - 1;
-    std::memcpy(value, why.value, length);
-    value[length] = '\0';
     ErrorStream unsaid;  // the character set's own warning is said elsewhere
     const Charset& charset = output_charset(env.rovi_charset, locale_of(env), unsaid);
+    char value[4 * line_width + 1];
+    size_t length = why.length < sizeof value - 1 ? why.length : sizeof value - 1;
+    // Cut to the buffer, a value keeps whole characters, so that it still
+    // shows as the text it is.
+    for (size_t back = 0; length < why.length && back < 4 && back < length; ++back) {
+        if (charset.is_printable(why.value, length - back)) {
+            length -= back;
+            break;
+        }
+    }
+    std::memcpy(value, why.value, length);
+    value[length] = '\0';
     const size_t before = std::strlen(why.before), after = std::strlen(why.after);
-    const size_t fixed = before + after - (after > 0 && why.after[after - 1] == '\n');
     char line[4 * line_width + 8];
     std::memcpy(line, why.before, before);
-    size_t n = before + copy_fitted_in(line + before, value, fixed + 3 < line_width ? line_width - fixed : 3, charset);
+    size_t n = before + copy_fitted_in(line + before, value, room_between(why.before, why.after), charset);
     std::memcpy(line + n, why.after, after);
     err_put(err, line, n + after);
 }
@@ -82,13 +89,8 @@ int refuse(Settled settled, const ModeRow& row, ErrorStream& err, const Refusal&
 // The tables a mode reads, found and read once for the whole run.
 void find_tables_for(const ModeRow& row, const Settings& s, RunBuffers& b, TableDiagnostics& d)
 {
-    if (row.table == TableUse::holidays) {
+    if (row.table == TableUse::holidays)
         read_run_tables(s.places, d, b.tables);
-    } else if (row.table == TableUse::path) {
-        find_tables(s.places, d, b.tables.lookup);
-        for (int i = 0; i < b.tables.lookup.count; ++i)
-            close_table(b.tables.lookup.found[i]);
-    }
 }
 
 // Where -p or ROVI named a place that holds no table, what is there

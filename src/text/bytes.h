@@ -144,18 +144,26 @@ inline size_t copy_fitted(char* to, const char* value, size_t width)
     return cut ? width : size;
 }
 
+// The columns a value has between BEFORE and AFTER in a line of
+// `line_width` (a newline ending AFTER takes none), at least 3.
+inline size_t room_between(const char* before, const char* after)
+{
+    const size_t after_length = std::strlen(after);
+    const size_t fixed = std::strlen(before) + after_length - (after_length > 0 && after[after_length - 1] == '\n');
+    return fixed + 3 < line_width ? line_width - fixed : 3;
+}
+
 // Formats BEFORE, VALUE and AFTER into `to`, which has room for a line and
-// its newline: VALUE fitted into what is left of `line_width` columns (a
-// newline ending AFTER takes none).  Returns the length.
+// its newline: VALUE fitted into what is left of `line_width` columns.
+// Returns the length.
 inline size_t fit_line(char* to, const char* before, const char* value, const char* after)
 {
     const size_t before_length = std::strlen(before);
     const size_t after_length = std::strlen(after);
-    const size_t fixed = before_length + after_length - (after_length > 0 && after[after_length - 1] == '\n');
     char* p = to;
     std::memcpy(p, before, before_length);
     p += before_length;
-    p += copy_fitted(p, value, fixed + 3 < line_width ? line_width - fixed : 3);
+    p += copy_fitted(p, value, room_between(before, after));
     std::memcpy(p, after, after_length);
     return static_cast<size_t>(p + after_length - to);
 }
