@@ -73,16 +73,6 @@ uint32_t weekdays_of(YearMonth month, int length)
     return static_cast<uint32_t>(days & ~weekend);
 }
 
-}  // namespace
-
-bool is_business_day(const Date& day, DaysOff days_off)
-{
-    Walker w = walker_at(day, days_off);
-    return on_business_day(w);
-}
-
-namespace {
-
 // The first business day from `day` on, a day at a time in the direction
 // `step`; false past the range.
 bool nearest_business_day(const Date& day, int step, DaysOff days_off, Date& result)

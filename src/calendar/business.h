@@ -15,8 +15,6 @@ struct DaysOff {
     void* context;
 };
 
-bool is_business_day(const Date& day, DaysOff days_off);
-
 // How a date that is no business day is moved to one: to the business day
 // before it, to the one after it, or to the one after it unless that is in
 // the next month, and then to the one before it.

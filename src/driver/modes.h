@@ -9,9 +9,8 @@
 #include "driver/settings.h"
 #include "holidays/diagnostics.h"
 
-// What a mode reads of the holiday table: nothing, where it is, or its
-// holidays.
-enum class TableUse { none, path, holidays };
+// What a mode reads of the holiday table: nothing, or its holidays.
+enum class TableUse { none, holidays };
 
 // What a mode writes: text formatted in Shift-JIS, or in UTF-8, that leaves
 // in the output character set as that says; text formatted in the output

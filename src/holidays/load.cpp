@@ -35,16 +35,7 @@ size_t read_all(int fd, char* buffer, size_t capacity, int& error)
 
 // Reads one more byte into `byte`: false at the end of the file, or on an
 // error, whose errno is kept.
-bool read_byte(int fd, char& byte, int& error)
-{
-    ssize_t n;
-    do
-        n = ::read(fd, &byte, 1);
-    while (n < 0 && errno == EINTR);
-    if (n < 0)
-        error = errno;
-    return n > 0;
-}
+bool read_byte(int fd, char& byte, int& error) { return read_all(fd, &byte, 1, error) == 1; }
 
 constexpr size_t capped(long long size)
 {
