@@ -67,6 +67,8 @@ struct KeyCounts {
     int16_t first[slots];  // 1 + the index of the key's first entry, 0 for an empty slot
     int16_t count[HolidayTable::capacity];  // of the key whose first entry is at the index
 };
+static_assert((KeyCounts::slots & (KeyCounts::slots - 1)) == 0 && KeyCounts::slots >= 2 * HolidayTable::capacity,
+              "the probing needs a power of two with room to spare for every entry");
 
 uint32_t key_hash(const HolidayEntry& e)
 {
