@@ -2,6 +2,39 @@
 
 #include "text/bytes.h"
 
+namespace {
+
+// The rules, a byte at a time: what the 16-byte scans below find faster,
+// and finish with.
+size_t plain_run_bytewise(const char* p, const char* limit)
+{
+    const char* const from = p;
+    while (p < limit && static_cast<signed char>(*p) >= '$')
+        ++p;
+    return static_cast<size_t>(p - from);
+}
+
+const char* blanks_end_bytewise(const char* p, const char* limit)
+{
+    for (;;) {
+        if (p < limit && is_blank(*p))
+            ++p;
+        else if (limit - p >= 2 && p[0] == '\x81' && p[1] == '\x40')
+            p += 2;
+        else
+            return p;
+    }
+}
+
+[[maybe_unused]] const char* text_end_bytewise(const char* p)
+{
+    while (*p != '\0' && *p != '\n' && *p != '#')
+        ++p;
+    return p;
+}
+
+}  // namespace
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
@@ -46,14 +79,7 @@ const char* blanks_end(const char* p, const char* limit)
             return p + run;
         p += (wide & 0x8000u) != 0 ? 17 : 16;  // a full-width space across the sixteenth byte
     }
-    for (;;) {
-        if (p < limit && is_blank(*p))
-            ++p;
-        else if (limit - p >= 2 && p[0] == '\x81' && p[1] == '\x40')
-            p += 2;
-        else
-            return p;
-    }
+    return blanks_end_bytewise(p, limit);
 }
 
 size_t plain_run(const char* p, const char* limit)
@@ -67,38 +93,15 @@ size_t plain_run(const char* p, const char* limit)
             return static_cast<size_t>(p - from) + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(other)));
         p += 16;
     }
-    while (p < limit && static_cast<signed char>(*p) >= '$')
-        ++p;
-    return static_cast<size_t>(p - from);
+    return static_cast<size_t>(p - from) + plain_run_bytewise(p, limit);
 }
 
 #else
 
-size_t plain_run(const char* p, const char* limit)
-{
-    const char* const from = p;
-    while (p < limit && static_cast<signed char>(*p) >= '$')
-        ++p;
-    return static_cast<size_t>(p - from);
-}
+size_t plain_run(const char* p, const char* limit) { return plain_run_bytewise(p, limit); }
 
-const char* text_end(const char* p)
-{
-    while (*p != '\0' && *p != '\n' && *p != '#')
-        ++p;
-    return p;
-}
+const char* text_end(const char* p) { return text_end_bytewise(p); }
 
-const char* blanks_end(const char* p, const char* limit)
-{
-    for (;;) {
-        if (p < limit && is_blank(*p))
-            ++p;
-        else if (limit - p >= 2 && p[0] == '\x81' && p[1] == '\x40')
-            p += 2;
-        else
-            return p;
-    }
-}
+const char* blanks_end(const char* p, const char* limit) { return blanks_end_bytewise(p, limit); }
 
 #endif
