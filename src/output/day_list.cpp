@@ -47,14 +47,6 @@ constexpr Words words_of(const Charset& charset)
 
 constexpr InEveryCharset<Words> all_words = in_every_charset(words_of);
 
-char* put_digits(char* p, int value)
-{
-    if (value >= 10)
-        *p++ = static_cast<char>('0' + value / 10);
-    *p++ = static_cast<char>('0' + value % 10);
-    return p;
-}
-
 // 旧3月20日, or 旧閏11月1日 in a leap month, padded to 12 columns.
 char* put_old_date(char* p, const Words& w, const Koyomi& k)
 {
@@ -65,11 +57,11 @@ char* put_old_date(char* p, const Words& w, const Koyomi& k)
         columns += w.leap.columns;
     }
     char* digits = p;
-    p = put_digits(p, k.lunar_month);
+    p = put_small_number(p, k.lunar_month);
     columns += static_cast<int>(p - digits);
     p = put_word(p, w.month_word);
     digits = p;
-    p = put_digits(p, k.lunar_day);
+    p = put_small_number(p, k.lunar_day);
     columns += static_cast<int>(p - digits);
     p = put_word(p, w.day_word);
     return put_spaces(p, old_date_width - columns);

@@ -20,15 +20,6 @@ char* put_literal(char* p, const char (&text)[N])
     return p + N - 1;
 }
 
-// 0-99 without leading zeros.
-char* put_small_number(char* p, int value)
-{
-    if (value >= 10)
-        return put_two_digits(p, value);
-    *p = static_cast<char>('0' + value);
-    return p + 1;
-}
-
 // Shift-JIS text as a JSON string of UTF-8: quotes and backslashes
 // escaped.  A control byte or DEL becomes "?", as wherever rovi shows a
 // name, so that a reader that prints the string (jq -r) sends no command

@@ -68,22 +68,24 @@ inline char* put_spaces(char* p, int count)
     return p;
 }
 
-// "%2d" of 0-99, the only numbers a block shows.
-struct TwoDigits {
+// 0-99 as two characters, the tens a `pad` below 10: "%2d" with a blank,
+// "%02d" with "0".
+struct DigitPairs {
     char of[100][2];
 };
 
-constexpr TwoDigits make_two_digits()
+constexpr DigitPairs make_digit_pairs(char pad)
 {
-    TwoDigits t{};
+    DigitPairs t{};
     for (int v = 0; v < 100; ++v) {
-        t.of[v][0] = v < 10 ? ' ' : static_cast<char>('0' + v / 10);
+        t.of[v][0] = v < 10 ? pad : static_cast<char>('0' + v / 10);
         t.of[v][1] = static_cast<char>('0' + v % 10);
     }
     return t;
 }
 
-inline constexpr TwoDigits two_digits = make_two_digits();
+// "%2d", the only numbers a block shows.
+inline constexpr DigitPairs two_digits = make_digit_pairs(' ');
 
 inline char* put_number(char* p, int value)
 {
@@ -111,28 +113,22 @@ inline char* put_attribute(char* p, const Display& d, int mode, int colour)
     return p;
 }
 
-// "00" to "99", for the two digits of a number of a date or a time.
-struct DigitPairs {
-    char of[100][2];
-};
-
-constexpr DigitPairs make_digit_pairs()
-{
-    DigitPairs t{};
-    for (int v = 0; v < 100; ++v) {
-        t.of[v][0] = static_cast<char>('0' + v / 10);
-        t.of[v][1] = static_cast<char>('0' + v % 10);
-    }
-    return t;
-}
-
-inline constexpr DigitPairs digit_pairs = make_digit_pairs();
+inline constexpr DigitPairs digit_pairs = make_digit_pairs('0');
 
 // 0-99 as two digits, zero-padded.
 inline char* put_two_digits(char* p, int value)
 {
     std::memcpy(p, digit_pairs.of[value], 2);
     return p + 2;
+}
+
+// 0-99 without leading zeros.
+inline char* put_small_number(char* p, int value)
+{
+    if (value >= 10)
+        return put_two_digits(p, value);
+    *p = static_cast<char>('0' + value);
+    return p + 1;
 }
 
 // `width` decimal digits of `value`, which is not negative, zero-padded;
