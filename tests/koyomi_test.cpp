@@ -10,16 +10,6 @@
 
 namespace {
 
-// The names are compared as UTF-8, through iconv, so that a wrong byte in
-// one of the library's Shift-JIS literals shows as a wrong word.
-std::string utf8(const char* sjis)
-{
-    if (sjis == nullptr)
-        return "(null)";
-    std::string out;
-    return convert_text(sjis, "UTF-8", "CP932", out) ? out : "(not CP932)";
-}
-
 std::string date_text(int year, int month, int day)
 {
     return std::to_string(1900 + year) + "-" + std::to_string(month) + "-" + std::to_string(day);

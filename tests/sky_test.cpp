@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string utf8(const char* sjis)
-{
-    if (sjis == nullptr)
-        return "(null)";
-    std::string out;
-    return convert_text(sjis, "UTF-8", "CP932", out) ? out : "(not CP932)";
-}
-
 std::string date_text(int year, int month, int day)
 {
     char text[32];

@@ -27,6 +27,16 @@ inline bool convert_text(const std::string& text, const char* to, const char* fr
     return done;
 }
 
+// A name of the program's, Shift-JIS, as UTF-8 through iconv, so that a
+// wrong byte in one of its literals shows as a wrong word.
+inline std::string utf8(const char* sjis)
+{
+    if (sjis == nullptr)
+        return "(null)";
+    std::string out;
+    return convert_text(sjis, "UTF-8", "CP932", out) ? out : "(not CP932)";
+}
+
 // One conversion of the C library, opened once for the many texts a test
 // converts with it.
 class SystemConverter {
